@@ -1,0 +1,62 @@
+// A bitmap with 32-bit pixels in memory, rows top-down. Pixels use the layout of a 32-bit
+// Windows DIB (bytes B, G, R, unused), so a frame can be handed to the screen without conversion.
+// Card colours put red in the lowest byte instead; convert with PixelFromColour/ColourFromPixel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace gfx {
+
+using Pixel = uint32_t;   // 0x00RRGGBB
+using Colour = uint32_t;  // 0x00BBGGRR, the card's colour encoding
+
+constexpr Pixel PixelFromColour(Colour c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+constexpr Colour ColourFromPixel(Pixel p) {
+  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+// How the pixels were (or will be) stored in a BMP file, so an unchanged image writes back
+// in its own format: bits per pixel, palette, bit-field masks.
+struct PixelFormat {
+  uint16_t bitsPerPixel = 24;
+  std::vector<uint32_t> palette;  // RGBQUAD values as 0x00RRGGBB, for 1, 4 and 8 bits per pixel
+  uint32_t redMask = 0, greenMask = 0, blueMask = 0;  // non-zero for bit fields (16 and 32 bits)
+};
+
+class Bitmap {
+ public:
+  Bitmap() = default;
+  Bitmap(int width, int height, Pixel fill = 0xFFFFFF) { Resize(width, height, fill); }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  // Callers check sizes against their own limits before they get here.
+  void Resize(int width, int height, Pixel fill = 0xFFFFFF) {
+    width_ = width > 0 ? width : 0;
+    height_ = height > 0 ? height : 0;
+    pixels_.assign(static_cast<size_t>(width_) * height_, fill);
+  }
+
+  Pixel* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  const Pixel* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  Pixel& At(int x, int y) { return Row(y)[x]; }
+  Pixel At(int x, int y) const { return Row(y)[x]; }
+  Pixel* Data() { return pixels_.data(); }
+  const Pixel* Data() const { return pixels_.data(); }
+
+  PixelFormat& Format() { return format_; }
+  const PixelFormat& Format() const { return format_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Pixel> pixels_;
+  PixelFormat format_;
+};
+
+}  // namespace gfx
