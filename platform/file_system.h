@@ -1,0 +1,59 @@
+// Files as the program sees them: paths in the system's ANSI code page with "\" as the
+// separator (the headless desktop also accepts "/"), attributes as the system reports them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace file_attribute {
+constexpr uint32_t kReadOnly = 0x01;
+constexpr uint32_t kHidden = 0x02;
+constexpr uint32_t kSystem = 0x04;
+constexpr uint32_t kDirectory = 0x10;
+constexpr uint32_t kArchive = 0x20;
+constexpr uint32_t kNormal = 0x80;
+constexpr uint32_t kInvalid = 0xFFFFFFFF;  // no such file or folder
+}  // namespace file_attribute
+
+// A file opened for reading that others may read and write meanwhile (the running program
+// reads its own executable this way).
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+  virtual uint64_t Size() const = 0;
+  // Reads up to count bytes at offset; returns how many were read.
+  virtual size_t ReadAt(uint64_t offset, void* buffer, size_t count) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // file_attribute::kInvalid when nothing of that name exists.
+  virtual uint32_t Attributes(const std::string& path) = 0;
+  virtual bool SetAttributes(const std::string& path, uint32_t attributes) = 0;
+  // True when a file (not a folder) of that name exists.
+  bool FileExists(const std::string& path) {
+    uint32_t a = Attributes(path);
+    return a != file_attribute::kInvalid && (a & file_attribute::kDirectory) == 0;
+  }
+  bool IsDirectory(const std::string& path) {
+    uint32_t a = Attributes(path);
+    return a != file_attribute::kInvalid && (a & file_attribute::kDirectory) != 0;
+  }
+
+  virtual bool RemoveFile(const std::string& path) = 0;
+  // Creates one folder; its parent must exist.
+  virtual bool MakeFolder(const std::string& path) = 0;
+
+  virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
+  // Creates or replaces the file with exactly these bytes.
+  virtual bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
+};
+
+}  // namespace platform
