@@ -18,6 +18,16 @@ constexpr Colour ColourFromPixel(Pixel p) {
   return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
+// Limits for images decoded from outside bytes: 32767 is the largest frame width a strip
+// accepts, and 64 Mpixel (256 MB of pixels) is far beyond any card picture.
+constexpr int64_t kMaxImageSide = 32767;
+constexpr int64_t kMaxImagePixels = int64_t{64} << 20;
+
+constexpr bool ImageSizeAllowed(int64_t width, int64_t height) {
+  return width >= 0 && height >= 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         width * height <= kMaxImagePixels;
+}
+
 // How the pixels were (or will be) stored in a BMP file, so an unchanged image writes back
 // in its own format: bits per pixel, palette, bit-field masks.
 struct PixelFormat {
