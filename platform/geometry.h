@@ -1,7 +1,12 @@
-// Plain screen geometry shared by the platform interfaces.
+// Plain screen geometry shared by the platform interfaces. Rectangles are gfx::Rect (right and
+// bottom exclusive), in whatever coordinates the call names.
 #pragma once
 
+#include "gfx/rect.h"
+
 namespace platform {
+
+using gfx::Rect;
 
 struct Point {
   int x = 0;
@@ -13,19 +18,6 @@ struct Size {
   int width = 0;
   int height = 0;
   friend bool operator==(const Size&, const Size&) = default;
-};
-
-// Left and top inclusive, width and height in pixels (the shape of a form's bounds).
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-
-  int Right() const { return left + width; }    // exclusive
-  int Bottom() const { return top + height; }   // exclusive
-  bool Contains(int x, int y) const { return x >= left && x < Right() && y >= top && y < Bottom(); }
-  friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 }  // namespace platform
