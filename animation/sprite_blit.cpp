@@ -52,16 +52,16 @@ Pixel FrameKeyColour(const gfx::Bitmap& image, int32_t frameWidth, const TEffect
 }
 
 void BlitEffectFrame(const gfx::Bitmap& image, int32_t frameWidth, const TEffectRecord& effect,
-                     gfx::Bitmap& target, const ClipBox& clip) {
+                     gfx::Bitmap& target) {
   if (IsHidden(effect)) return;
   const int64_t width = frameWidth;
   const int64_t height = image.Height();
   const int64_t boxX = effect.X;
   const int64_t boxY = effect.Y;
-  const int64_t left = std::max({boxX, int64_t{clip.left}, int64_t{0}});
-  const int64_t right = std::min({boxX + width, int64_t{clip.right}, int64_t{target.Width()}});
-  const int64_t top = std::max({boxY, int64_t{clip.top}, int64_t{0}});
-  const int64_t bottom = std::min({boxY + height, int64_t{clip.bottom}, int64_t{target.Height()}});
+  const int64_t left = std::max(boxX, int64_t{0});
+  const int64_t right = std::min(boxX + width, int64_t{target.Width()});
+  const int64_t top = std::max(boxY, int64_t{0});
+  const int64_t bottom = std::min(boxY + height, int64_t{target.Height()});
   if (left >= right || top >= bottom) return;
 
   const Pixel key = FrameKeyColour(image, frameWidth, effect);

@@ -11,20 +11,12 @@
 
 namespace animation {
 
-// The part of the target that may be drawn on; right and bottom are exclusive.
-struct ClipBox {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-};
-
 // The colour that the frame's uncovered area takes and that transparency leaves out.
 gfx::Pixel FrameKeyColour(const gfx::Bitmap& image, int32_t frameWidth,
                           const TEffectRecord& effect);
 
-// Nothing is drawn in the hidden blink phase.
+// Clipped to the target; nothing is drawn in the hidden blink phase.
 void BlitEffectFrame(const gfx::Bitmap& image, int32_t frameWidth, const TEffectRecord& effect,
-                     gfx::Bitmap& target, const ClipBox& clip);
+                     gfx::Bitmap& target);
 
 }  // namespace animation

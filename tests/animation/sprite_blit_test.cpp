@@ -28,8 +28,6 @@ Bitmap Strip(int frames, int frameWidth, int height) {
   return image;
 }
 
-ClipBox WholeOf(const Bitmap& b) { return {0, 0, b.Width(), b.Height()}; }
-
 TEffectRecord At(int x, int y, int frame = 1) {
   TEffectRecord e;
   e.X = x;
@@ -57,7 +55,7 @@ void ExpectPicture(const Bitmap& canvas, int boxX, int boxY, int boxW, int boxH,
 TEST(SpriteBlit, CutsTheFrameAndClipsAtTheCanvasEdge) {
   const Bitmap image = Strip(3, 40, 20);  // 120 x 20, frames of 40
   Bitmap canvas(60, 30, kBackground);
-  BlitEffectFrame(image, 40, At(30, 15, 2), canvas, WholeOf(canvas));
+  BlitEffectFrame(image, 40, At(30, 15, 2), canvas);
   ExpectPicture(canvas, 30, 15, 40, 20,
                 [](int x, int y) { return std::optional<Pixel>(Marker(1, x, y)); });
 }
@@ -66,7 +64,7 @@ TEST(SpriteBlit, FrameBelowOneDrawsTheFirst) {
   const Bitmap image = Strip(3, 10, 10);
   for (int frame : {0, -4}) {
     Bitmap canvas(20, 20, kBackground);
-    BlitEffectFrame(image, 10, At(2, 3, frame), canvas, WholeOf(canvas));
+    BlitEffectFrame(image, 10, At(2, 3, frame), canvas);
     ExpectPicture(canvas, 2, 3, 10, 10,
                   [](int x, int y) { return std::optional<Pixel>(Marker(0, x, y)); });
   }
@@ -78,7 +76,7 @@ TEST(SpriteBlit, MirrorsBothWays) {
   TEffectRecord e = At(1, 2, 2);
   e.FlipH = true;
   e.FlipV = true;
-  BlitEffectFrame(image, 8, e, canvas, WholeOf(canvas));
+  BlitEffectFrame(image, 8, e, canvas);
   ExpectPicture(canvas, 1, 2, 8, 6,
                 [](int x, int y) { return std::optional<Pixel>(Marker(1, 7 - x, 5 - y)); });
 }
@@ -92,7 +90,7 @@ TEST(SpriteBlit, TransparentLeavesEveryPixelOfTheKeyColour) {
   Bitmap canvas(10, 10, kBackground);
   TEffectRecord e = At(2, 2, 2);
   e.Transparent = true;
-  BlitEffectFrame(image, 6, e, canvas, WholeOf(canvas));
+  BlitEffectFrame(image, 6, e, canvas);
   ExpectPicture(canvas, 2, 2, 6, 6, [&](int x, int y) -> std::optional<Pixel> {
     Pixel p = image.At(6 + x, y);
     if (p == kRed) return std::nullopt;
@@ -109,7 +107,7 @@ TEST(SpriteBlit, ScrollOffsetKeepsItsSideWhenMirrored) {
     e.SpeedH = 10;
     e.ScrollH = 30;
     e.FlipH = flip;
-    BlitEffectFrame(image, 100, e, canvas, WholeOf(canvas));
+    BlitEffectFrame(image, 100, e, canvas);
     const Pixel key = Marker(0, 0, 0);  // scrolling keys on the top-left pixel
     ExpectPicture(canvas, 10, 1, 100, 4, [&](int x, int y) -> std::optional<Pixel> {
       if (x < 30) return key;  // uncovered and opaque
@@ -127,7 +125,7 @@ TEST(SpriteBlit, StillEffectIsNeverOffsetOrHidden) {
   e.Flash = 1;
   e.SpeedV = 20;
   e.ScrollV = -50;
-  BlitEffectFrame(image, 10, e, canvas, WholeOf(canvas));
+  BlitEffectFrame(image, 10, e, canvas);
   ExpectPicture(canvas, 1, 1, 10, 10,
                 [](int x, int y) { return std::optional<Pixel>(Marker(0, x, y)); });
 }
@@ -139,7 +137,7 @@ TEST(SpriteBlit, HiddenBlinkPhaseDrawsNothing) {
   e.Delay = 100;
   e.Flash = 1;
   e.FlashOn = false;
-  BlitEffectFrame(image, 10, e, canvas, WholeOf(canvas));
+  BlitEffectFrame(image, 10, e, canvas);
   ExpectPicture(canvas, 0, 0, 0, 0, [](int, int) { return std::optional<Pixel>(); });
 }
 
@@ -147,14 +145,13 @@ TEST(SpriteBlit, FrameBeyondTheImageShowsTheKeyColour) {
   const Bitmap image = Strip(1, 10, 4);
   Bitmap canvas(8, 6, kBackground);
   TEffectRecord e = At(0, 0, 3);
-  BlitEffectFrame(image, 10, e, canvas, WholeOf(canvas));
+  BlitEffectFrame(image, 10, e, canvas);
   ExpectPicture(canvas, 0, 0, 10, 4, [](int, int) { return std::optional<Pixel>(kWhite); });
 }
 
 // The frame cut into a key-coloured frame-sized image, offset, mirrored, then drawn with
 // the key left out: the steps taken one by one on a real temporary image.
-void ReferenceDraw(const Bitmap& image, int frameWidth, const TEffectRecord& e, Bitmap& canvas,
-                   const ClipBox& clip) {
+void ReferenceDraw(const Bitmap& image, int frameWidth, const TEffectRecord& e, Bitmap& canvas) {
   if (e.Delay != 0 && e.Flash != 0 && !e.FlashOn) return;
   const int n = std::clamp(e.Frame, 1, 32767);
   const bool keyed = e.Transparent || e.SpeedH != 0 || e.SpeedV != 0;
@@ -191,7 +188,7 @@ void ReferenceDraw(const Bitmap& image, int frameWidth, const TEffectRecord& e, 
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < frameWidth; ++x) {
       int cx = e.X + x, cy = e.Y + y;
-      if (cx < clip.left || cx >= clip.right || cy < clip.top || cy >= clip.bottom) continue;
+      if (cx < 0 || cx >= canvas.Width() || cy < 0 || cy >= canvas.Height()) continue;
       Pixel p = temp.At(x, y);
       if (e.Transparent && p == key) continue;
       canvas.At(cx, cy) = p;
@@ -218,14 +215,12 @@ TEST(SpriteBlit, MatchesDrawingThroughATemporaryImage) {
     e.SpeedV = pick(-1, 1) * pick(1, 99);
     e.ScrollH = pick(-198, 198);
     e.ScrollV = pick(-198, 198);
-    const ClipBox clip{pick(-2, 5), pick(-2, 5), pick(10, 24), pick(10, 24)};
-    Bitmap expected(20, 20, kBackground);
+    Bitmap expected(pick(1, 20), pick(1, 20), kBackground);
     Bitmap actual = expected;
-    ClipBox bounded{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, 20),
-                    std::min(clip.bottom, 20)};
-    ReferenceDraw(image, frameWidth, e, expected, bounded);
-    BlitEffectFrame(image, frameWidth, e, actual, clip);
-    ASSERT_EQ(std::memcmp(expected.Data(), actual.Data(), 20 * 20 * sizeof(Pixel)), 0)
+    ReferenceDraw(image, frameWidth, e, expected);
+    BlitEffectFrame(image, frameWidth, e, actual);
+    const size_t bytes = size_t(expected.Width()) * expected.Height() * sizeof(Pixel);
+    ASSERT_EQ(std::memcmp(expected.Data(), actual.Data(), bytes), 0)
         << "round " << round;
   }
 }

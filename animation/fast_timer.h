@@ -1,0 +1,53 @@
+// TFastTimer: the frame clock. A worker thread keeps time in milliseconds and, each time the
+// interval has passed, makes the main thread run the handler and waits until it has. The
+// next interval is measured from the moment the handler returned, so ticks never queue up.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace animation {
+
+class TFastTimer {
+ public:
+  using TickHandler = std::function<void(TFastTimer& sender)>;
+
+  static constexpr int32_t kMaxInterval = 1000;
+
+  // Starts the thread at once: enabled, 1000 ms, no handler (so it idles).
+  explicit TFastTimer(platform::Platform& platform);
+  // Ends the thread. On the main thread a tick that is pending meanwhile still runs.
+  ~TFastTimer();
+  TFastTimer(const TFastTimer&) = delete;
+  TFastTimer& operator=(const TFastTimer&) = delete;
+
+  // Clamped to 0..1000; 0 stops the ticks.
+  void SetInterval(int32_t milliseconds);
+  int32_t Interval() const { return interval_.load(); }
+  void SetEnabled(bool enabled) { enabled_.store(enabled); }
+  bool Enabled() const { return enabled_.load(); }
+  // Main thread only, with the clock disabled: the thread never touches the handler itself.
+  void SetOnTick(TickHandler handler);
+
+ private:
+  void Execute();
+  // Runs on the main thread; the handler's exceptions stop nothing.
+  void Fire();
+
+  platform::Platform& platform_;
+  std::atomic<bool> terminated_{false};
+  std::atomic<bool> enabled_{true};
+  std::atomic<int32_t> interval_{kMaxInterval};
+  std::atomic<bool> hasHandler_{false};
+  // Taken on the main thread at construction and as each tick returns, so the thread's
+  // periods do not depend on when it gets to run.
+  std::atomic<uint32_t> periodStart_;
+  TickHandler onTick_;
+  std::unique_ptr<platform::WorkerThread> thread_;
+};
+
+}  // namespace animation

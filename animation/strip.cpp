@@ -1,0 +1,109 @@
+#include "animation/strip.h"
+
+#include <algorithm>
+#include <string>
+
+#include "animation/group.h"
+#include "animation/sprite_blit.h"
+#include "document/component_stream.h"
+#include "document/zip_handler.h"
+#include "gfx/bmp_reader.h"
+#include "gfx/bmp_writer.h"
+
+namespace animation {
+
+namespace {
+
+constexpr int kNewStripSide = 50;
+constexpr gfx::Pixel kWhite = 0xFFFFFF;
+
+// Keeps the load depth raised for the life of a read, whatever way the read ends.
+class LoadScope {
+ public:
+  explicit LoadScope(int32_t& depth) : depth_(depth) { ++depth_; }
+  ~LoadScope() { --depth_; }
+  LoadScope(const LoadScope&) = delete;
+  LoadScope& operator=(const LoadScope&) = delete;
+
+ private:
+  int32_t& depth_;
+};
+
+}  // namespace
+
+TSAN::TSAN() : image_(kNewStripSide, kNewStripSide, kWhite) {}
+
+TSAN::TSAN(TSAG* group) : TSAN() {
+  if (group && group->AddStrip(this)) group_ = group;
+}
+
+TSAN::~TSAN() {
+  if (group_) group_->RemoveStrip(this);
+}
+
+const document::PropertyList& TSAN::Properties() const {
+  using namespace document;
+  static const PropertyList list(Component::Properties(),
+                                 {
+                                     IntegerProperty<TSAN>("pW", &TSAN::pW, &TSAN::SetpW),
+                                     IntegerProperty<TSAN>("pD", &TSAN::pD, &TSAN::SetpD),
+                                     TextProperty<TSAN>("pI", &TSAN::pI, &TSAN::SetpI),
+                                     BooleanProperty<TSAN>("pT", &TSAN::pT, &TSAN::SetpT),
+                                     BooleanProperty<TSAN>("pFV", &TSAN::pFV, &TSAN::SetpFV),
+                                     BooleanProperty<TSAN>("pFH", &TSAN::pFH, &TSAN::SetpFH),
+                                     ByteProperty<TSAN>("pF", &TSAN::pF, &TSAN::SetpF),
+                                     IntegerProperty<TSAN>("pSH", &TSAN::pSH, &TSAN::SetpSH),
+                                     IntegerProperty<TSAN>("pSV", &TSAN::pSV, &TSAN::SetpSV),
+                                 });
+  return list;
+}
+
+int32_t TSAN::FrameCount() const { return image_.Width() / frameWidth_; }
+
+bool TSAN::DrawEffect(const TEffectRecord& effect, gfx::Bitmap& canvas) const {
+  BlitEffectFrame(image_, frameWidth_, effect, canvas);
+  return true;
+}
+
+bool TSAN::ReadFromStream(document::ByteStream& stream) {
+  LoadScope loading(loadDepth_);
+  std::string error;
+  return document::ReadComponentStream(stream, *this, error);
+}
+
+bool TSAN::WriteToStream(document::ByteStream& stream) const {
+  return document::WriteComponentStream(stream, *this);
+}
+
+void TSAN::SetpW(int32_t width) { frameWidth_ = std::clamp(width, 1, kMaxFrameWidth); }
+
+void TSAN::SetpD(int32_t delay) { template_.Delay = std::clamp(delay, 0, kMaxDelay); }
+
+void TSAN::SetpF(uint8_t flash) {
+  template_.Flash = std::min(flash, kMaxFlash);
+  template_.FlashOn = template_.Flash == kMaxFlash;
+}
+
+document::Bytes TSAN::pI() const {
+  std::string file;
+  std::string error;
+  if (!gfx::WriteBmp(image_, file, error)) return {};
+  return document::PackPayload(file);
+}
+
+void TSAN::SetpI(document::Bytes packed) {
+  try {
+    document::MemoryStream source(std::move(packed));
+    const document::Bytes file = document::UnpackPayload(source, kMaxImageFile);
+    gfx::Bitmap decoded;
+    std::string error;
+    if (!gfx::ReadBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size(), decoded, error))
+      return;
+    if (group_ && !group_->HasRoomForImage(*this, decoded)) return;
+    image_ = std::move(decoded);
+  } catch (const std::exception&) {
+    // The previous image stays.
+  }
+}
+
+}  // namespace animation
