@@ -1,0 +1,19 @@
+// The real Linux file system behind Windows-shaped paths. The read-only attribute is the
+// owner's write permission; folders carry the directory attribute, files the archive one.
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace platform::headless {
+
+class HeadlessFileSystem : public FileSystem {
+ public:
+  uint32_t Attributes(const std::string& path) override;
+  bool SetAttributes(const std::string& path, uint32_t attributes) override;
+  bool RemoveFile(const std::string& path) override;
+  bool MakeFolder(const std::string& path) override;
+  std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
+  bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
+};
+
+}  // namespace platform::headless
