@@ -4,10 +4,20 @@
 
 namespace gfx::bmp {
 
-bool BitFieldChannel::SetMask(uint32_t mask) {
+bool MasksFit(const uint32_t masks[3], uint16_t bitsPerPixel) {
+  uint32_t seen = 0;
+  for (int i = 0; i < 3; ++i) {
+    const uint32_t mask = masks[i];
+    const int shift = mask ? std::countr_zero(mask) : 0;
+    if (std::countr_one(mask >> shift) != std::popcount(mask) || (seen & mask)) return false;
+    seen |= mask;
+  }
+  return bitsPerPixel >= 32 || seen >> bitsPerPixel == 0;
+}
+
+void BitFieldChannel::SetMask(uint32_t mask) {
   int shift = mask ? std::countr_zero(mask) : 0;
   int bits = std::popcount(mask);
-  if (mask && std::countr_one(mask >> shift) != bits) return false;
   mask_ = mask;
   shift_ = shift;
   dropped_ = bits > 8 ? bits - 8 : 0;
@@ -33,7 +43,6 @@ bool BitFieldChannel::SetMask(uint32_t mask) {
     uint64_t field = bits ? repeated >> (have - bits) : 0;
     narrow_[value] = static_cast<uint32_t>(field << shift_);
   }
-  return true;
 }
 
 }  // namespace gfx::bmp

@@ -35,13 +35,17 @@ inline uint32_t Le32(const uint8_t* p) {
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
+// Whether red, green and blue masks can describe a pixel of that many bits: each contiguous,
+// none overlapping another, all within the pixel.
+bool MasksFit(const uint32_t masks[3], uint16_t bitsPerPixel);
+
 // One colour channel of a bit-field pixel. Channels narrower than 8 bits widen by repeating
 // their bits, so that narrowing again gives back the stored value exactly; wider channels keep
 // their top 8 bits.
 class BitFieldChannel {
  public:
-  // False when the mask's bits are not contiguous.
-  bool SetMask(uint32_t mask);
+  // The mask's bits must be contiguous (see MasksFit).
+  void SetMask(uint32_t mask);
 
   uint8_t ToByte(uint32_t pixelValue) const {
     return widen_[((pixelValue & mask_) >> shift_) >> dropped_];

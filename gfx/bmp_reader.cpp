@@ -110,10 +110,8 @@ class BmpDecoder {
           masks = data_ + afterHeader;
           afterHeader += masksSize;
         }
-        for (int i = 0; i < 3; ++i) {
-          layout_.masks[i] = Le32(masks + 4 * i);
-          if (bits == 16 && layout_.masks[i] > 0xFFFF) return Fail("Bad BMP colour masks");
-        }
+        for (int i = 0; i < 3; ++i) layout_.masks[i] = Le32(masks + 4 * i);
+        if (!MasksFit(layout_.masks, bits)) return Fail("Bad BMP colour masks");
         break;
       }
       default:
@@ -157,9 +155,7 @@ class BmpDecoder {
       const uint32_t* masks = bitFields                    ? layout_.masks
                               : layout_.bitsPerPixel == 16 ? kRgb555Masks
                                                            : kRgb888Masks;
-      for (int i = 0; i < 3; ++i) {
-        if (!channels_[i].SetMask(masks[i])) return Fail("Bad BMP colour masks");
-      }
+      for (int i = 0; i < 3; ++i) channels_[i].SetMask(masks[i]);
     }
 
     image_.Resize(static_cast<int>(layout_.width), static_cast<int>(layout_.height), 0);

@@ -73,12 +73,7 @@ OutputFormat ChooseFormat(const PixelFormat& format) {
   } else if (bits == 16 || bits == 32) {
     out.bitsPerPixel = bits;
     uint32_t masks[3] = {format.redMask, format.greenMask, format.blueMask};
-    bool given = masks[0] || masks[1] || masks[2];
-    BitFieldChannel check;
-    bool usable = given;
-    for (uint32_t mask : masks) {
-      usable = usable && check.SetMask(mask) && (bits == 32 || mask <= 0xFFFF);
-    }
+    bool usable = (masks[0] || masks[1] || masks[2]) && MasksFit(masks, bits);
     if (usable) {
       out.bitFields = true;
       std::copy(masks, masks + 3, out.masks);

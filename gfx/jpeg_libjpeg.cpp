@@ -1,12 +1,14 @@
 // DecodeJpeg over libjpeg-turbo.
-#include "gfx/jpeg_decoder.h"
-
 #include <bit>
 #include <csetjmp>
-#include <cstdio>  // before jpeglib.h, which uses FILE and size_t without including them
 #include <utility>
 
+// clang-format off
+#include <cstdio>  // before jpeglib.h, which uses FILE and size_t without including them
 #include <jpeglib.h>
+// clang-format on
+
+#include "gfx/jpeg_decoder.h"
 
 namespace gfx {
 namespace {

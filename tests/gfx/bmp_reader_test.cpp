@@ -297,6 +297,8 @@ std::vector<BadCase> BadCases() {
       {"MaskWiderThanPixel",
        BmpFile(InfoHeader(1, 1, 16, 3), Masks(0x1F0000, 0x07E0, 0x001F), {0, 0, 0, 0}),
        "Bad BMP colour masks"},
+      {"OverlappingMasks", BmpFile(InfoHeader(1, 1, 16, 3), Masks(0, 0xE0, 0xFFE0), {0, 0, 0, 0}),
+       "Bad BMP colour masks"},
       {"MasksMissing", BmpFile(InfoHeader(1, 1, 16, 3), {}, {}), "Truncated BMP header"},
       {"RleRunPastRow", rle8({4, 1, 0, 1}), "BMP RLE run out of bounds"},
       {"RleLiteralPastRow", rle8({0, 4, 1, 1, 1, 1, 0, 1}), "BMP RLE run out of bounds"},

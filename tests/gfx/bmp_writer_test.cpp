@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"SixteenBitMaskTooWide", Format(16, {}, 0xF8000, 0x07E0, 0x001F), 16, 0},
         FormatCase{"ThirtyTwoBitPlain", Format(32, {}), 32, 0},
         FormatCase{"ThirtyTwoBitTenBitFields", Format(32, {}, 0x3FF00000, 0xFFC00, 0x3FF), 32, 3},
-        FormatCase{"ThirtyTwoBitBrokenMask", Format(32, {}, 0xF0F000, 0xFF00, 0xFF), 32, 0}),
+        FormatCase{"ThirtyTwoBitBrokenMask", Format(32, {}, 0xF0F000, 0xFF00, 0xFF), 32, 0},
+        FormatCase{"ThirtyTwoBitOverlappingMasks", Format(32, {}, 0xFF0000, 0xFFFF, 0xFF), 32, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
