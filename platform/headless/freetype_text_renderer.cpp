@@ -143,8 +143,11 @@ void FreeTypeTextRenderer::Draw(gfx::Bitmap& target, int x, int y, const std::st
 
   const gfx::Pixel ink = gfx::PixelFromColour(colour);
   const int baseline = y + face->ascent;
+  // Glyphs start at most about an em left of their pen position.
+  const int lastPen = clipRight + face->ascent + face->descent;
   int pen = x;
   for (char c : text) {
+    if (pen > lastPen) break;
     const Glyph& glyph = GlyphFor(*face, static_cast<uint8_t>(c));
     const int left = pen + glyph.left, top = baseline - glyph.top;
     for (int row = std::max(0, clipTop - top); row < glyph.height && top + row < clipBottom; ++row) {

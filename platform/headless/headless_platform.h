@@ -35,7 +35,8 @@ struct CardCursorState {
 
 class HeadlessPlatform : public Platform {
  public:
-  // The thread that makes the desktop is its main thread.
+  // The thread that makes the desktop is its main thread. Everything the desktop made
+  // (windows, panels, menus, workers) must be gone before it.
   HeadlessPlatform();
   ~HeadlessPlatform() override;
 

@@ -64,9 +64,10 @@ void HeadlessTextPanel::RenderInto(gfx::Bitmap& clientImage) const {
   FontSpec font = fonts_.DefaultFont();
   font.bold = bold_;
   const int lineHeight = fonts_.Measure("", font).height;
-  auto measure = [&](const std::string& line) { return fonts_.Measure(line, font).width; };
+  CharAdvances advances;
+  for (int c = 0; c < 256; ++c) advances[c] = fonts_.Measure(std::string(1, static_cast<char>(c)), font).width;
   int y = inner.top;
-  for (const std::string& line : WrapText(text_, inner.Width() - 2 * kTextMarginX, measure)) {
+  for (const std::string& line : WrapText(text_, inner.Width() - 2 * kTextMarginX, advances)) {
     if (y >= inner.bottom || lineHeight <= 0) break;
     fonts_.Draw(clientImage, inner.left + kTextMarginX, y, line, font, textColour_, inner);
     y += lineHeight;

@@ -3,60 +3,96 @@
 namespace platform::headless {
 namespace {
 
-std::vector<std::string> Paragraphs(const std::string& text) {
-  std::vector<std::string> paragraphs(1);
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      paragraphs.emplace_back();
-    } else {
-      paragraphs.back() += text[i];
-    }
-  }
-  return paragraphs;
-}
+class ParagraphWrapper {
+ public:
+  ParagraphWrapper(const std::string& text, int width, const CharAdvances& advances, std::vector<std::string>& lines)
+      : text_(text), width_(width), advances_(advances), lines_(lines) {}
 
-// The longest prefix of word (at least one character) that fits the width.
-size_t FittingPrefix(const std::string& word, int width, const std::function<int(const std::string&)>& measure) {
-  size_t length = 1;
-  while (length < word.size() && measure(word.substr(0, length + 1)) <= width) ++length;
-  return length;
-}
+  void Wrap(size_t begin, size_t end) {
+    size_t i = begin;
+    while (i < end) {
+      // A piece is a word with the spaces after it; trailing spaces may hang past the edge.
+      size_t wordEnd = i;
+      while (wordEnd < end && text_[wordEnd] != ' ') ++wordEnd;
+      size_t pieceEnd = wordEnd;
+      while (pieceEnd < end && text_[pieceEnd] == ' ') ++pieceEnd;
+      const long wordWidth = Width(i, wordEnd);
 
-void WrapParagraph(const std::string& paragraph, int width, const std::function<int(const std::string&)>& measure,
-                   std::vector<std::string>& lines) {
-  std::string line;
-  size_t i = 0;
-  while (i < paragraph.size()) {
-    // A piece is a word with the spaces that follow it; trailing spaces may hang past the edge.
-    size_t wordEnd = paragraph.find(' ', i);
-    if (wordEnd == std::string::npos) wordEnd = paragraph.size();
-    size_t pieceEnd = paragraph.find_first_not_of(' ', wordEnd);
-    if (pieceEnd == std::string::npos) pieceEnd = paragraph.size();
-    std::string word = paragraph.substr(i, wordEnd - i);
-    std::string spaces = paragraph.substr(wordEnd, pieceEnd - wordEnd);
-
-    if (measure(line + word) <= width) {
-      line += word + spaces;
+      if (lineWidth_ + wordWidth <= width_) {
+        Append(i, pieceEnd, wordWidth + Width(wordEnd, pieceEnd));
+      } else if (lineBegin_ != lineEnd_) {
+        Break();
+        continue;
+      } else {
+        SplitWord(i, wordEnd);
+        lineEnd_ = pieceEnd;
+        lineWidth_ += Width(wordEnd, pieceEnd);
+      }
       i = pieceEnd;
-    } else if (!line.empty()) {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      size_t fits = FittingPrefix(word, width, measure);
-      lines.push_back(word.substr(0, fits));
-      i += fits;
     }
+    Break();
   }
-  lines.push_back(line);
-}
+
+ private:
+  long Width(size_t begin, size_t end) const {
+    long width = 0;
+    for (size_t i = begin; i < end; ++i) width += advances_[static_cast<unsigned char>(text_[i])];
+    return width;
+  }
+
+  void Append(size_t begin, size_t end, long addedWidth) {
+    if (lineBegin_ == lineEnd_) lineBegin_ = begin;
+    lineEnd_ = end;
+    lineWidth_ += addedWidth;
+  }
+
+  void Break() {
+    lines_.push_back(text_.substr(lineBegin_, lineEnd_ - lineBegin_));
+    lineBegin_ = lineEnd_;
+    lineWidth_ = 0;
+  }
+
+  // Emits full lines of the word's characters (at least one character each) and leaves the
+  // rest as the current line.
+  void SplitWord(size_t begin, size_t end) {
+    size_t chunk = begin;
+    long chunkWidth = 0;
+    for (size_t i = begin; i < end; ++i) {
+      const int advance = advances_[static_cast<unsigned char>(text_[i])];
+      if (chunkWidth + advance > width_ && i > chunk) {
+        lineBegin_ = chunk;
+        lineEnd_ = i;
+        Break();
+        chunk = i;
+        chunkWidth = 0;
+      }
+      chunkWidth += advance;
+    }
+    lineBegin_ = chunk;
+    lineEnd_ = end;
+    lineWidth_ = chunkWidth;
+  }
+
+  const std::string& text_;
+  const long width_;
+  const CharAdvances& advances_;
+  std::vector<std::string>& lines_;
+  size_t lineBegin_ = 0, lineEnd_ = 0;
+  long lineWidth_ = 0;
+};
 
 }  // namespace
 
-std::vector<std::string> WrapText(const std::string& text, int width,
-                                  const std::function<int(const std::string&)>& measureWidth) {
+std::vector<std::string> WrapText(const std::string& text, int width, const CharAdvances& advances) {
   std::vector<std::string> lines;
-  for (const std::string& paragraph : Paragraphs(text)) WrapParagraph(paragraph, width, measureWidth, lines);
+  size_t begin = 0;
+  for (;;) {
+    size_t end = text.find_first_of("\r\n", begin);
+    const size_t paragraphEnd = end == std::string::npos ? text.size() : end;
+    ParagraphWrapper(text, width, advances, lines).Wrap(begin, paragraphEnd);
+    if (end == std::string::npos) break;
+    begin = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
   return lines;
 }
 

@@ -2,13 +2,16 @@
 // spaces when a line would grow wider than the width; a word wider than a line is split.
 #pragma once
 
-#include <functional>
+#include <array>
 #include <string>
 #include <vector>
 
 namespace platform::headless {
 
-std::vector<std::string> WrapText(const std::string& text, int width,
-                                  const std::function<int(const std::string&)>& measureWidth);
+// Advance widths of the 256 ANSI characters in the panel's font (no kerning, so a text's
+// width is the sum of its characters'). Linear in the text's length.
+using CharAdvances = std::array<int, 256>;
+
+std::vector<std::string> WrapText(const std::string& text, int width, const CharAdvances& advances);
 
 }  // namespace platform::headless
