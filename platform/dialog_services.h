@@ -7,6 +7,7 @@ namespace platform {
 
 class Window;
 
+// An owner of nullptr stands for the application's main window.
 struct SaveFileRequest {
   Window* owner = nullptr;
   std::string title;
