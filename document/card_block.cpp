@@ -1,0 +1,113 @@
+#include "document/card_block.h"
+
+#include <new>
+
+#include "document/card_block_finder.h"
+#include "document/card_file.h"
+#include "document/component_stream.h"
+#include "document/component_string.h"
+
+namespace document {
+
+const Bytes& IdentityText() {
+  static const Bytes text = Bytes("\x09Lumetta v2\x07Merrowind Studios\x04");
+  return text;
+}
+
+std::string_view PlayerPartOf(std::string_view file) {
+  return file.substr(0, static_cast<size_t>(FindCardBlock(file, true)));
+}
+
+bool LoadFromFile(CardDocument& card, const std::string& path) {
+  card.SetErrorText(kErrorFileNotFound);
+  if (!FileExists(path)) return false;
+  card.SetErrorText(kErrorOutOfMemory);
+  try {
+    MemoryStream file;
+    if (ReadWholeFile(path, file.Data()) != FileReadResult::Read) return false;
+    card.SetErrorText(kErrorUnknownFormat);
+    if (!LoadFromStream(card, file)) return false;
+    card.SetFileName(path);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool LoadFromStream(CardDocument& card, ByteStream& stream) {
+  card.SetErrorText(kErrorUnknownFormat);
+  try {
+    int64_t offset = FindCardBlock(stream);
+    if (offset < 0) return false;
+    card.ClearForLoad();
+    if (!stream.Seek(static_cast<uint64_t>(offset))) return false;
+    card.SetErrorText(kErrorDataCorrupt);
+    TComponentString identity;
+    std::string readError;
+    if (!ReadComponentStream(stream, identity, readError)) return false;
+    // Payload setters store "Out of memory" as they go; a failure after one of them reports
+    // that text.
+    if (!ReadComponentStream(stream, card, readError)) return false;
+    // A damaged or missing animation section keeps what was read of it; the card still loads.
+    if (AnimationSection* animation = card.Animation()) {
+      animation->LoadFromStream(stream, false);
+    }
+    card.Hooks().RedrawFull();
+    card.Hooks().ShowCardWindow();
+    card.Hooks().RestartSound();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool WriteCardBlock(CardDocument& card, MemoryStream& buffer) {
+  card.SetErrorText(kErrorOutOfMemory);
+  try {
+    buffer.Seek(buffer.Size());
+    TComponentString identity;
+    identity.SetX(IdentityText());
+    if (!WriteComponentStream(buffer, identity) || !WriteComponentStream(buffer, card)) {
+      return false;
+    }
+    AnimationSection* animation = card.Animation();
+    return !animation || animation->SaveToStream(buffer);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool CanOverwrite(CardDocument& card, const std::string& path) {
+  if (!FileExists(path)) return true;
+  card.SetErrorText(kErrorFileInUse);
+  try {
+    Bytes file;
+    return ReadWholeFile(path, file) == FileReadResult::Read && FindCardBlock(file) >= 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool SaveCopy(CardDocument& card, const std::string& path) {
+  card.SetErrorText(kErrorDataCorrupt);
+  if (card.PlayerImage().empty()) return false;
+  if (!CanOverwrite(card, path)) {
+    card.SetErrorText(kErrorProgramExists);
+    return false;
+  }
+  card.SetErrorText(kErrorOutOfMemory);
+  try {
+    MemoryStream copy(card.PlayerImage());
+    if (!WriteCardBlock(card, copy)) return false;
+    std::string errorText;
+    bool replaced = ReplaceFileWith(path, copy.Data(), errorText);
+    card.SetErrorText(errorText);
+    if (!replaced) return false;
+    card.SetFileName(path);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace document

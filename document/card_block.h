@@ -1,0 +1,34 @@
+// The card block at the end of a card file: identity record, card stream, animation section.
+// Loading reads it into a card document; writing appends a fresh one built by the card's
+// getters. Every operation leaves the reason for a false result in the card's ErrorText.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "document/byte_stream.h"
+#include "document/card_document.h"
+
+namespace document {
+
+// The identity record's text: 30 bytes naming the card format.
+const Bytes& IdentityText();
+
+// The player part of a card file: everything before its card block, or the whole file.
+std::string_view PlayerPartOf(std::string_view file);
+
+bool LoadFromFile(CardDocument& card, const std::string& path);
+// Reads the last card block in the stream into the card.
+bool LoadFromStream(CardDocument& card, ByteStream& stream);
+
+// Appends identity record, card stream and animation section at the buffer's end.
+bool WriteCardBlock(CardDocument& card, MemoryStream& buffer);
+
+// True when no file has that path, or the file there holds a card block.
+bool CanOverwrite(CardDocument& card, const std::string& path);
+
+// Writes the card's player image followed by a fresh card block to path. The file that was at
+// path is replaced only once the new one is complete.
+bool SaveCopy(CardDocument& card, const std::string& path);
+
+}  // namespace document

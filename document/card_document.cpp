@@ -1,0 +1,269 @@
+#include "document/card_document.h"
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+
+#include "document/card_signature.h"
+#include "document/component_stream.h"
+#include "document/pic_holder.h"
+#include "document/scrambler.h"
+#include "document/zip_handler.h"
+
+namespace document {
+namespace {
+
+// Where a JPEG file starts relative to its "JFIF" header: after the start-of-image marker and
+// the APP0 marker and length.
+constexpr size_t kJfifOffsetInJpeg = 6;
+constexpr size_t kJfifSearchLength = 200;
+
+// Packing and unpacking through the shared zip handler; "Out of memory" stays in the error text.
+bool Pack(Bytes& text, std::string& errorText) {
+  TZipHandler* zip = ZipHandler();
+  errorText = kErrorOutOfMemory;
+  return zip && zip->PackText(text, errorText);
+}
+
+bool Unpack(Bytes& text, std::string& errorText) {
+  TZipHandler* zip = ZipHandler();
+  errorText = kErrorOutOfMemory;
+  return zip && zip->UnpackText(text, errorText);
+}
+
+// Runs a setter or getter body; an error inside it ends it quietly, so that the stream goes on
+// with the next property.
+template <class Body>
+void Guarded(Body body) {
+  try {
+    body();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+CardDocument::CardDocument(CardHooks* hooks, AnimationSection* animation)
+    : hooks_(hooks ? *hooks : defaultHooks_), animation_(animation) {}
+
+const char* CardDocument::ClassName() const { return CardClassName().c_str(); }
+
+const PropertyList& CardDocument::Properties() const {
+  using C = CardDocument;
+  static const PropertyList list(Component::Properties(), {
+      TextProperty<C>("pPicture", &C::pPicture, &C::SetpPicture),
+      ByteProperty<C>("pSoundType", &C::pSoundType, &C::SetpSoundType),
+      TextProperty<C>("pSound", &C::pSound, &C::SetpSound),
+      ByteProperty<C>("pSplit", &C::pSplit, &C::SetpSplit),
+      IntegerProperty<C>("pColor", &C::pColor, &C::SetpColor),
+      BooleanProperty<C>("pSwapColor", &C::pSwapColor, &C::SetpSwapColor),
+      ByteProperty<C>("pSize", &C::pSize, &C::SetpSize),
+      ByteProperty<C>("pShade", &C::pShade, &C::SetpShade),
+      TextProperty<C>("pLink", &C::pLink, &C::SetpLink),
+      IntegerProperty<C>("pLinkColor", &C::pLinkColor, &C::SetpLinkColor),
+      TextProperty<C>("pCursor", &C::pCursor, &C::SetpCursor),
+      TextProperty<C>("pAboutScrn", &C::pAboutScrn, &C::SetpAboutScrn),
+      TextProperty<C>("pMessage", &C::pMessage, &C::SetpMessage),
+      BooleanProperty<C>("pMessageVisible", &C::pMessageVisible, &C::SetpMessageVisible),
+      IntegerProperty<C>("pMessageColor", &C::pMessageColor, &C::SetpMessageColor),
+      IntegerProperty<C>("pMessageBkColor", &C::pMessageBkColor, &C::SetpMessageBkColor),
+      BooleanProperty<C>("pMessageBorder", &C::pMessageBorder, &C::SetpMessageBorder),
+      TextProperty<C>("pFrameEx", &C::pFrameEx, &C::SetpFrameEx),
+      BooleanProperty<C>("FullScreen", &C::FullScreen, &C::SetFullScreen),
+  });
+  return list;
+}
+
+void CardDocument::ResetCard(const CardPicture* initial) {
+  Guarded([&] {
+    if (!initial) {
+      picture_.SetBlank(kBlankPictureSide, kBlankPictureSide);
+      pictureText_.clear();
+    } else if (!initial->Empty()) {
+      picture_.CopyFrom(*initial);
+      pictureText_.clear();
+    }
+    fileName_ = kUntitledFileName;
+    webLabelText_.clear();
+    linkColor_ = 0;
+    hooks_.StopSound();
+    soundType_ = kNoSound;
+    soundBytes_.clear();
+    ApplyFrameStyle("Default");
+    ResetCardCursor();
+    if (animation_) animation_->Reset();
+    bands_.ClearFrameBands();
+    messageText_.clear();
+    messageColor_ = 0;
+    messageBkColor_ = 0xFFFFFF;
+    messageVisible_ = true;
+    messageBorder_ = false;
+    fullScreen_ = true;
+    hooks_.RedrawFull();
+    hooks_.CentreCardWindow();
+    hooks_.ShowCardWindow();
+  });
+}
+
+void CardDocument::ClearForLoad() {
+  ResetCardCursor();
+  webLabelText_.clear();
+  if (animation_) animation_->Reset();
+  messageVisible_ = false;
+  messageBorder_ = true;
+  messageText_.clear();
+  messageColor_ = 0;
+  messageBkColor_ = 0xFFFFFF;
+  bands_.ClearFrameBands();
+  fullScreen_ = true;
+}
+
+void CardDocument::ResetCardCursor() {
+  hooks_.ResetCardCursor();
+  cursorBytes_.clear();
+}
+
+void CardDocument::SetpPicture(Bytes payload) {
+  Guarded([&] {
+    pictureText_ = payload;
+    if (!Unpack(payload, errorText_)) return;
+    std::string_view head = std::string_view(payload).substr(0, kJfifSearchLength);
+    size_t jfif = head.find("JFIF");
+    if (jfif != std::string_view::npos && jfif > kJfifOffsetInJpeg) {
+      picture_.LoadJpeg(payload.substr(jfif - kJfifOffsetInJpeg));
+    } else {
+      MemoryStream stream(std::move(payload));
+      TPic holder(&picture_);
+      std::string ignored;
+      ReadComponentStream(stream, holder, ignored);
+    }
+  });
+}
+
+Bytes CardDocument::pSound() const {
+  Bytes packed = soundBytes_;
+  Guarded([&] { Pack(packed, errorText_); });
+  return packed;
+}
+
+void CardDocument::SetpSound(Bytes packed) {
+  Guarded([&] {
+    // Bytes that do not unpack stay as they are; starting the sound then fails.
+    Unpack(packed, errorText_);
+    soundBytes_ = std::move(packed);
+  });
+}
+
+void CardDocument::SetpColor(int32_t color) {
+  if (color == frame_.color) return;
+  frame_.color = color;
+  frameDirty_ = true;
+}
+
+void CardDocument::SetpSize(uint8_t size) {
+  size = std::min(size, kMaxFrameSize);
+  if (size == frame_.size) return;
+  frame_.size = size;
+  layoutChanged_ = true;
+}
+
+void CardDocument::SetpShade(uint8_t shade) { frame_.shade = std::min(shade, kMaxShade); }
+
+void CardDocument::SetpLinkColor(int32_t color) {
+  if (color == linkColor_) return;
+  linkColor_ = color;
+  linksDirty_ = true;
+}
+
+Bytes CardDocument::pCursor() const {
+  if (cursorBytes_.empty()) return {};
+  Bytes packed = cursorBytes_;
+  Guarded([&] { Pack(packed, errorText_); });
+  return packed;
+}
+
+void CardDocument::SetpCursor(Bytes packed) {
+  Guarded([&] {
+    if (packed.empty()) {
+      ResetCardCursor();
+      return;
+    }
+    cursorBytes_ = std::move(packed);
+    Unpack(cursorBytes_, errorText_);
+    hooks_.LoadCardCursor(cursorBytes_);
+  });
+}
+
+Bytes CardDocument::pAboutScrn() const {
+  Bytes packed;
+  Guarded([&] {
+    MemoryStream stream;
+    TPic holder(const_cast<CardPicture*>(&aboutPicture_));
+    if (!WriteComponentStream(stream, holder)) return;
+    packed = std::move(stream.Data());
+    Pack(packed, errorText_);
+  });
+  return packed;
+}
+
+void CardDocument::SetpAboutScrn(Bytes packed) {
+  Guarded([&] { ReadPictureHolder(packed, aboutPicture_); });
+}
+
+bool CardDocument::ReadPictureHolder(const Bytes& data, CardPicture& picture) {
+  Bytes unpacked = data;
+  if (!Unpack(unpacked, errorText_)) return false;
+  MemoryStream stream(std::move(unpacked));
+  TPic holder(&picture);
+  std::string ignored;
+  return ReadComponentStream(stream, holder, ignored);
+}
+
+Bytes CardDocument::pMessage() const {
+  return Scramble(messageText_, kMessageScrambleKey, ScrambleMode::Add);
+}
+
+void CardDocument::SetpMessage(Bytes scrambled) {
+  Guarded([&] { messageText_ = Scramble(scrambled, kMessageScrambleKey, ScrambleMode::Subtract); });
+}
+
+void CardDocument::SetpMessageVisible(bool visible) {
+  if (visible == messageVisible_) return;
+  messageVisible_ = visible;
+  layoutChanged_ = true;
+}
+
+void CardDocument::SetpMessageBorder(bool border) {
+  if (border == messageBorder_) return;
+  messageBorder_ = border;
+  layoutChanged_ = true;
+}
+
+void CardDocument::SetpFrameEx(Bytes bands) {
+  bands_.Decode(bands);
+  layoutChanged_ = true;
+}
+
+void CardDocument::SetFullScreen(bool fullScreen) {
+  if (fullScreen == fullScreen_) return;
+  fullScreen_ = fullScreen;
+  hooks_.ShowCardWindow();
+}
+
+bool CardDocument::HasSound() const {
+  return !soundBytes_.empty() && soundType_ >= kMidi && soundType_ <= kWma;
+}
+
+void CardDocument::ApplyFrameStyle(std::string_view name) {
+  if (!document::ApplyFrameStyle(name, frame_)) return;
+  bands_.ClearFrameBands();
+  hooks_.RedrawFull();
+}
+
+void CardDocument::SetBand(size_t index, const TFrameBand& band) {
+  if (index >= FrameBandTable::kCount) return;
+  bands_.SetBand(index, band);
+  layoutChanged_ = true;
+}
+
+}  // namespace document
