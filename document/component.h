@@ -52,8 +52,8 @@ class Persistent {
 };
 
 enum class PropertyKind {
-  Integer,      // 32-bit signed
-  Byte,         // 0..255; a wider stored value keeps its low 8 bits
+  Integer,  // 32-bit signed
+  Byte,     // 0..255; a wider stored value keeps its low 8 bits
   Boolean,
   Enumeration,  // an ordinal streamed by the name of its value
   Text,         // a byte string
@@ -68,8 +68,8 @@ inline constexpr int32_t kNoDefault = INT32_MIN;
 struct Property {
   std::string name;
   PropertyKind kind = PropertyKind::Integer;
-  int32_t defaultValue = kNoDefault;            // ordinal kinds
-  std::vector<std::string> enumNames;           // Enumeration: the name of each value 0, 1, ...
+  int32_t defaultValue = kNoDefault;   // ordinal kinds
+  std::vector<std::string> enumNames;  // Enumeration: the name of each value 0, 1, ...
   std::function<bool(const Persistent&)> storedWhen;  // empty: always stored
 
   // Only the pair that matches the kind is set; an empty setter makes the property read-only.

@@ -43,9 +43,13 @@ class ComponentWriter {
         WriteInteger(property.getOrdinal(owner));
         break;
       case PropertyKind::Boolean:
-      case PropertyKind::Enumeration:
-        WriteIdent(property.ValueName(property.getOrdinal(owner)));
+      case PropertyKind::Enumeration: {
+        // A value without a name could not be read back.
+        std::string name = property.ValueName(property.getOrdinal(owner));
+        if (name.empty()) throw EStreamError(kInvalidPropertyValue);
+        WriteIdent(name);
         break;
+      }
       case PropertyKind::Text:
         WriteText(property.getBytes(owner));
         break;

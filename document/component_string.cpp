@@ -3,9 +3,11 @@
 namespace document {
 
 const PropertyList& TComponentString::Properties() const {
-  static const PropertyList list(Component::Properties(), {
-      TextProperty<TComponentString>("X", &TComponentString::X, &TComponentString::SetX),
-  });
+  static const PropertyList list(
+      Component::Properties(),
+      {
+          TextProperty<TComponentString>("X", &TComponentString::X, &TComponentString::SetX),
+      });
   return list;
 }
 

@@ -3,9 +3,10 @@
 namespace document {
 
 const PropertyList& TPic::Properties() const {
-  static const PropertyList list(Component::Properties(), {
-      ObjectProperty<TPic>("pPic", &TPic::Pic),
-  });
+  static const PropertyList list(Component::Properties(),
+                                 {
+                                     ObjectProperty<TPic>("pPic", &TPic::Pic),
+                                 });
   return list;
 }
 

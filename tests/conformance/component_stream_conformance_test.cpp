@@ -63,8 +63,8 @@ Bytes Convert(const char* direction, const Bytes& input) {
   const char* argv[] = {OBJECT_CONVERTER, direction, in.c_str(), out.c_str(), nullptr};
   pid_t pid;
   int status = -1;
-  if (posix_spawn(&pid, OBJECT_CONVERTER, nullptr, nullptr, const_cast<char**>(argv),
-                  environ) == 0) {
+  if (posix_spawn(&pid, OBJECT_CONVERTER, nullptr, nullptr, const_cast<char**>(argv), environ) ==
+      0) {
     waitpid(pid, &status, 0);
   }
   EXPECT_EQ(status, 0) << "converter failed";
@@ -169,8 +169,7 @@ TEST(ComponentStreamConformance, IdentityRecordReadsAsText) {
   identity.SetX("0123456789abcdefghijklmnopqrst");
   ObjectText object = WrittenAsText(identity);
   EXPECT_EQ(object.header, "TComponentString");
-  EXPECT_EQ(object.entries,
-            std::vector<TextEntry>{Text("X", "0123456789abcdefghijklmnopqrst")});
+  EXPECT_EQ(object.entries, std::vector<TextEntry>{Text("X", "0123456789abcdefghijklmnopqrst")});
 }
 
 TEST(ComponentStreamConformance, EveryKindReadsAsTextInOrder) {
@@ -207,8 +206,8 @@ TEST(ComponentStreamConformance, EveryKindReadsAsTextInOrder) {
 }
 
 TEST(ComponentStreamConformance, IntegerSizesReadAsText) {
-  for (int32_t value : {0, 1, -1, 127, 128, -128, -129, 32767, 32768, -32768, -32769, INT32_MAX,
-                        INT32_MIN + 1}) {
+  for (int32_t value :
+       {0, 1, -1, 127, 128, -128, -129, 32767, 32768, -32768, -32769, INT32_MAX, INT32_MIN + 1}) {
     TSample sample;
     sample.count = value;
     sample.SetTag(value == 0 ? 0 : -value);

@@ -80,12 +80,11 @@ TEST(ComponentStreamReader, AcceptsWhatTheFormatAllows) {
   TSample sample;
   sample.caption = "kept";
   Bytes stream = "TPF0" + "\xF2\x02\x05"_b + Short("TSomethingElse") + Short("") +
-                 Entry("PCOUNT", "\x03\x00\x80"_b) +           // any letter case, 16-bit
-                 Entry("pLevel", "\x04\xFF\x01\x00\x00"_b) +     // low 8 bits of 0x1FF
+                 Entry("PCOUNT", "\x03\x00\x80"_b) +          // any letter case, 16-bit
+                 Entry("pLevel", "\x04\xFF\x01\x00\x00"_b) +  // low 8 bits of 0x1FF
                  Entry("pVisible", "\x07" + Short("tRUE")) +  // a boolean by name
-                 Entry("pShape", "\x07" + Short("SSQUARE")) +
-                 Entry("Left", "\x02\x10") + Entry("top", "\x04\x00\x00\x01\x00"_b) +
-                 Entry("pBlob", "\x0A" + Le32(0)) + End();
+                 Entry("pShape", "\x07" + Short("SSQUARE")) + Entry("Left", "\x02\x10") +
+                 Entry("top", "\x04\x00\x00\x01\x00"_b) + Entry("pBlob", "\x0A" + Le32(0)) + End();
   ReadResult result = Read(stream, sample);
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(sample.count, -32768);
@@ -150,9 +149,9 @@ TEST(ComponentStreamReader, PictureHolderFillsThePicture) {
   RawPicture picture;
   TPic holder(&picture);
   Bytes data = Short("TBitmap") + Le32(4) + "BMxy";
-  ASSERT_TRUE(Read(Head("TPic") + Entry("PPIC.DATA", "\x0A" + Le32(data.size()) + data) + End(),
-                   holder)
-                  .ok);
+  ASSERT_TRUE(
+      Read(Head("TPic") + Entry("PPIC.DATA", "\x0A" + Le32(data.size()) + data) + End(), holder)
+          .ok);
   EXPECT_EQ(picture.ImageClassName(), "TBitmap");
   EXPECT_EQ(picture.ImageFile(), "BMxy");
 }
@@ -183,8 +182,7 @@ Bytes Nested(int depth) { return Bytes(depth, '\x01') + Bytes(depth, '\0'); }
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadErrors,
     ::testing::Values(
-        ErrorCase{"Signature", "TPF1" + Short("TSample") + Short("") + End(),
-                  kInvalidStreamFormat},
+        ErrorCase{"Signature", "TPF1" + Short("TSample") + Short("") + End(), kInvalidStreamFormat},
         ErrorCase{"Empty", "", kStreamReadError},
         ErrorCase{"ShortName", "TPF0" + Short("TSample") + "\x05" + "ab", kStreamReadError},
         ErrorCase{"NoEndOfChildren", SampleStream("").substr(0, Head("TSample").size() + 1),
@@ -232,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Wrapped("pCaption", kStreamReadError)},
         ErrorCase{"HugeBinary", SampleStream(Entry("pBlob", "\x0A" + Le32(0xFFFFFFFF))),
                   Wrapped("pBlob", kStreamReadError)},
-        ErrorCase{"LongStringOneShort", Head("TSample") + Entry("pCaption", "\x0C" + Le32(3) + "ab"),
+        ErrorCase{"LongStringOneShort",
+                  Head("TSample") + Entry("pCaption", "\x0C" + Le32(3) + "ab"),
                   Wrapped("pCaption", kStreamReadError)},
         ErrorCase{"CutInsideValue", Head("TSample") + Entry("pCount", "\x04\x01\x02"),
                   Wrapped("pCount", kStreamReadError)},

@@ -31,9 +31,14 @@ Bytes SampleEntries(const TSample& sample) {
 // entry when value is empty).
 Bytes EntriesWith(const Bytes& name, const Bytes& value) {
   const std::pair<Bytes, Bytes> initial[] = {
-      {"Tag", ""},         {"pCount", ""},   {"pLevel", "\x02\x00"_b},
-      {"pVisible", "\x08"}, {"pShape", "\x07" + Short("sCircle")},
-      {"pCaption", ""},    {"pBlob", ""},    {"pMargin", ""},
+      {"Tag", ""},
+      {"pCount", ""},
+      {"pLevel", "\x02\x00"_b},
+      {"pVisible", "\x08"},
+      {"pShape", "\x07" + Short("sCircle")},
+      {"pCaption", ""},
+      {"pBlob", ""},
+      {"pMargin", ""},
       {"pPositive", "\x02\x01"},
   };
   Bytes entries;
@@ -74,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{32768, "\x04\x00\x80\x00\x00"_b},
                       IntegerCase{-32768, "\x03\x00\x80"_b},
                       IntegerCase{-32769, "\x04\xFF\x7F\xFF\xFF"_b},
-                      IntegerCase{INT32_MAX, "\x04\xFF\xFF\xFF\x7F"},
-                      IntegerCase{kNoDefault, ""}));
+                      IntegerCase{INT32_MAX, "\x04\xFF\xFF\xFF\x7F"}, IntegerCase{kNoDefault, ""}));
 
 TEST(ComponentStreamWriter, ByteAboveSignedRangeTakesTwoBytes) {
   TSample sample;
@@ -135,8 +139,8 @@ TEST(ComponentStreamWriter, PictureHolderWritesDataOnlyForAnImage) {
 
   ASSERT_TRUE(picture.LoadImage("TBitmap", "BM123"));
   Bytes data = Short("TBitmap") + Le32(5) + "BM123";
-  EXPECT_EQ(Written(holder), Head("TPic") + Short("pPic.Data") + '\x0A' + Le32(data.size()) +
-                                 data + End());
+  EXPECT_EQ(Written(holder),
+            Head("TPic") + Short("pPic.Data") + '\x0A' + Le32(data.size()) + data + End());
 
   holder.SetPic(nullptr);
   EXPECT_EQ(Written(holder), Head("TPic") + End());
@@ -151,6 +155,25 @@ TEST(ComponentStreamWriter, AppendsAtThePosition) {
   Bytes one = Head("TComponentString") + End();
   EXPECT_EQ(stream.Data(), "head" + one + one);
   EXPECT_EQ(stream.Position(), stream.Size());
+}
+
+TEST(ComponentStreamWriter, RefusesAnEnumerationValueWithoutAName) {
+  TSample sample;
+  sample.shape = static_cast<Shape>(7);
+  MemoryStream stream;
+  std::string error;
+  EXPECT_FALSE(WriteComponentStream(stream, sample, error));
+  EXPECT_EQ(error, kInvalidPropertyValue);
+}
+
+TEST(ComponentStreamWriter, ReportsAStreamThatRefusesBytes) {
+  class FullStream : public MemoryStream {
+   public:
+    bool Write(const void*, size_t) override { return false; }
+  } stream;
+  std::string error;
+  EXPECT_FALSE(WriteComponentStream(stream, TComponentString(), error));
+  EXPECT_EQ(error, kStreamWriteError);
 }
 
 TEST(PublishedProperties, ListsEveryPropertyWithItsPathInheritedFirst) {
