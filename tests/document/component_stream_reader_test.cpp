@@ -160,6 +160,8 @@ struct ErrorCase {
   const char* label;
   Bytes stream;
   std::string error;
+
+  friend void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.label; }
 };
 
 class ReadErrors : public ::testing::TestWithParam<ErrorCase> {};

@@ -61,6 +61,8 @@ TEST(ComponentStreamWriter, IdentityRecordLayout) {
 struct IntegerCase {
   int32_t value;
   Bytes encoded;  // value code and payload; empty when no entry is written
+
+  friend void PrintTo(const IntegerCase& c, std::ostream* out) { *out << c.value; }
 };
 
 class IntegerEncoding : public ::testing::TestWithParam<IntegerCase> {};
