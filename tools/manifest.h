@@ -1,0 +1,40 @@
+// The JSON manifest from which `vellumio-card make` builds a card. Every key is checked: an
+// unknown key, a value of the wrong type or out of range is an error, never ignored.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct ManifestBand {
+  int32_t inner = 0;
+  int32_t outer = 0;
+  uint8_t width = 0;
+};
+
+struct Manifest {
+  // Media files, as paths resolved against the manifest's folder.
+  std::optional<std::string> picture, sound, cursor, about;
+  // Texts in UTF-8.
+  std::optional<std::string> message, link;
+  std::optional<int32_t> linkColor;
+  std::optional<std::string> frameStyle;
+  std::optional<uint8_t> size, shade, split;
+  std::optional<int32_t> color;
+  std::optional<bool> swapColor;
+  std::optional<std::vector<ManifestBand>> bands;
+  std::optional<bool> messageVisible;
+  std::optional<int32_t> messageColor, messageBkColor;
+  std::optional<bool> messageBorder;
+  std::optional<bool> fullScreen;
+};
+
+// Parses the manifest text; folder is where relative paths start. False with error set when
+// the manifest is not valid.
+bool ParseManifest(const std::string& text, const std::string& folder, Manifest& manifest,
+                   std::string& error);
+
+}  // namespace tools
