@@ -3,6 +3,7 @@
 // Card colours put red in the lowest byte instead; convert with PixelFromColour/ColourFromPixel.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
