@@ -130,7 +130,12 @@ void CardDocument::SetpPicture(Bytes payload) {
     std::string_view head = std::string_view(payload).substr(0, kJfifSearchLength);
     size_t jfif = head.find("JFIF");
     if (jfif != std::string_view::npos && jfif > kJfifOffsetInJpeg) {
-      picture_.LoadJpeg(payload.substr(jfif - kJfifOffsetInJpeg));
+      // What follows the JPEG's end-of-image marker (the end of a picture holder) is not
+      // part of the picture file.
+      Bytes jpeg = payload.substr(jfif - kJfifOffsetInJpeg);
+      size_t endOfImage = jpeg.rfind("\xFF\xD9");
+      if (endOfImage != Bytes::npos) jpeg.resize(endOfImage + 2);
+      picture_.LoadJpeg(std::move(jpeg));
     } else {
       MemoryStream stream(std::move(payload));
       TPic holder(&picture_);

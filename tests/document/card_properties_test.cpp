@@ -8,6 +8,7 @@
 #include "document/component_stream.h"
 #include "document/scrambler.h"
 #include "document/zip_handler.h"
+#include "tools/jpeg_encoder.h"
 
 namespace document {
 namespace {
@@ -201,6 +202,47 @@ TEST_F(CardProperties, FrameStyleByNameInAnyCase) {
   card.ApplyFrameStyle("Contemporary");  // nothing changes: bands stay
   card.ApplyFrameStyle("No Such Style");
   EXPECT_EQ(card.Bands().BandsWidth(), 5);
+}
+
+// JPEG pictures are found by their JFIF header within the first 200 unpacked bytes.
+class JpegPictures : public CardProperties {
+ protected:
+  Bytes jpeg = tools::EncodeJpeg(gfx::Bitmap(16, 9, 0x808080));
+};
+
+TEST_F(JpegPictures, AJpegPictureHolderDecodes) {
+  card.SetpPicture(PackPayload(PictureHolder("TJPEGImage", jpeg)));
+  EXPECT_EQ(card.Picture().GetOrigin(), CardPicture::Origin::Jpeg);
+  EXPECT_EQ(card.Picture().Image().Width(), 16);
+  EXPECT_EQ(card.Picture().ImageFile(), jpeg);
+  EXPECT_EQ(card.Picture().ImageClassName(), "TJPEGImage");
+}
+
+TEST_F(JpegPictures, TheJpegStartsSixBytesBeforeItsJfif) {
+  ASSERT_EQ(jpeg.substr(6, 4), "JFIF");
+  card.SetpPicture(PackPayload(Bytes(34, 'x') + jpeg));  // "JFIF" at offset 40
+  EXPECT_EQ(card.Picture().GetOrigin(), CardPicture::Origin::Jpeg);
+  EXPECT_EQ(card.Picture().ImageFile(), jpeg);
+}
+
+TEST_F(JpegPictures, ThoseThatAreNotFoundLeaveThePicture) {
+  Bytes withoutJfif = jpeg;
+  withoutJfif.replace(6, 4, "Exif");
+  const Bytes payloads[] = {
+      PackPayload(jpeg),                                  // "JFIF" at offset 6
+      PackPayload(PictureHolder("TJPEGImage", withoutJfif)),  // not found in the first bytes
+      PackPayload(Bytes(300, 'x') + jpeg),                // too far in
+  };
+  for (const Bytes& payload : payloads) {
+    card.SetpPicture(payload);
+    EXPECT_EQ(card.Picture().GetOrigin(), CardPicture::Origin::Blank);
+  }
+}
+
+TEST_F(JpegPictures, TheAboutPictureTakesJpegHolders) {
+  card.SetpAboutScrn(PackPayload(PictureHolder("TJPEGImage", jpeg)));
+  EXPECT_EQ(card.AboutPicture().GetOrigin(), CardPicture::Origin::Jpeg);
+  EXPECT_EQ(card.AboutPicture().Image().Height(), 9);
 }
 
 }  // namespace
