@@ -25,6 +25,8 @@ struct TEffectRecord {
   int32_t ScrollV = 0;
   int32_t FrameCount = 0;  // of the strip when the effect was added
   bool Active = false;
+
+  friend bool operator==(const TEffectRecord&, const TEffectRecord&) = default;
 };
 
 // In the off phase of its blink: stepped but not drawn.
