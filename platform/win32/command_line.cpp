@@ -1,0 +1,31 @@
+#include "platform/win32/command_line.h"
+
+namespace platform::win32 {
+namespace {
+
+bool IsBlank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(const char* commandLine) {
+  std::vector<std::string> arguments;
+  const char* p = commandLine ? commandLine : "";
+  for (;;) {
+    // A pair of quotes with nothing between them is skipped like a blank.
+    while (IsBlank(*p) || (p[0] == '"' && p[1] == '"')) p += IsBlank(*p) ? 1 : 2;
+    if (*p == '\0') return arguments;
+    std::string argument;
+    while (*p != '\0' && !IsBlank(*p)) {
+      if (*p == '"') {
+        ++p;
+        while (*p != '\0' && *p != '"') argument += *p++;
+        if (*p == '"') ++p;
+      } else {
+        argument += *p++;
+      }
+    }
+    arguments.push_back(std::move(argument));
+  }
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,84 @@
+#include "platform/win32/win32_file_system.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace platform::win32 {
+namespace {
+
+// ReadFile and WriteFile take at most a DWORD's worth at a time.
+constexpr size_t kMaxChunk = 1u << 30;
+
+class Win32ReadableFile : public ReadableFile {
+ public:
+  Win32ReadableFile(HANDLE file, uint64_t size) : file_(file), size_(size) {}
+  ~Win32ReadableFile() override { CloseHandle(file_); }
+  Win32ReadableFile(const Win32ReadableFile&) = delete;
+  Win32ReadableFile& operator=(const Win32ReadableFile&) = delete;
+
+  uint64_t Size() const override { return size_; }
+
+  size_t ReadAt(uint64_t offset, void* buffer, size_t count) override {
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (offset >= size_ || !SetFilePointerEx(file_, position, nullptr, FILE_BEGIN)) return 0;
+    size_t total = 0;
+    while (total < count) {
+      DWORD read = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min(count - total, kMaxChunk));
+      if (!ReadFile(file_, static_cast<char*>(buffer) + total, chunk, &read, nullptr) || read == 0) break;
+      total += read;
+    }
+    return total;
+  }
+
+ private:
+  HANDLE file_;
+  uint64_t size_;
+};
+
+}  // namespace
+
+uint32_t Win32FileSystem::Attributes(const std::string& path) {
+  return static_cast<uint32_t>(GetFileAttributesA(path.c_str()));
+}
+
+bool Win32FileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
+  return SetFileAttributesA(path.c_str(), attributes) != 0;
+}
+
+bool Win32FileSystem::RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+bool Win32FileSystem::MakeFolder(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
+
+std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  return std::make_unique<Win32ReadableFile>(file, static_cast<uint64_t>(size.QuadPart));
+}
+
+bool Win32FileSystem::WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  size_t total = 0;
+  while (total < bytes.size()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - total, kMaxChunk));
+    if (!WriteFile(file, bytes.data() + total, chunk, &written, nullptr) || written == 0) break;
+    total += written;
+  }
+  const bool closed = CloseHandle(file) != 0;
+  if (total == bytes.size() && closed) return true;
+  // A cut-off file is worse than none: whoever reads it next would take it for whole.
+  DeleteFileA(path.c_str());
+  return false;
+}
+
+}  // namespace platform::win32

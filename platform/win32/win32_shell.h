@@ -1,0 +1,15 @@
+// The shell: special folders through their item identifier lists, hand-offs through
+// ShellExecuteA.
+#pragma once
+
+#include "platform/shell_services.h"
+
+namespace platform::win32 {
+
+class Win32Shell : public ShellServices {
+ public:
+  bool FolderPath(ShellFolder folder, std::string& path) override;
+  bool Open(const std::string& target, const std::string& parameters, const std::string& workingFolder) override;
+};
+
+}  // namespace platform::win32

@@ -1,0 +1,340 @@
+#include "platform/win32/win32_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "gfx/draw.h"
+#include "platform/win32/modal_scope.h"
+#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_text_panel.h"
+
+namespace platform::win32 {
+namespace {
+
+// Posted to itself on activation, so the activate handler (which may animate and process
+// messages for a while) runs after the system has finished activating the window.
+constexpr UINT kActivated = WM_APP + 2;
+
+DWORD StyleFor(WindowKind kind) {
+  DWORD style = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  if (kind == WindowKind::Dialog) style |= WS_CAPTION | WS_SYSMENU;
+  return style;
+}
+
+int SignedLow(LPARAM value) { return static_cast<short>(LOWORD(value)); }
+int SignedHigh(LPARAM value) { return static_cast<short>(HIWORD(value)); }
+
+}  // namespace
+
+void Win32Window::RegisterWindowClass(HINSTANCE instance) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = kClassName;
+  // No class cursor and no background: the window sets both itself.
+  RegisterClassExA(&windowClass);
+}
+
+Win32Window::Win32Window(Win32Platform& desktop, const WindowStyle& style) : desktop_(desktop), style_(style) {
+  CreateWindowExA(0, kClassName, style.caption.c_str(), StyleFor(style.kind), 0, 0, 0, 0, nullptr, nullptr,
+                  GetModuleHandleA(nullptr), this);
+  desktop_.AddWindow(this);
+}
+
+Win32Window::~Win32Window() {
+  // Destroying a window destroys its child windows: hand ours back to the desktop first.
+  for (Win32Window* window : desktop_.Windows()) {
+    if (window->parent_ == this) window->SetParent(nullptr);
+  }
+  desktop_.RemoveWindow(this);
+  for (Win32TextPanel* panel : panels_) panel->Orphan();
+  if (tooltip_) DestroyWindow(tooltip_);
+  if (window_) {
+    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+void Win32Window::SetBounds(const Rect& bounds) {
+  SetWindowPos(window_, nullptr, bounds.left, bounds.top, std::max(0, bounds.Width()), std::max(0, bounds.Height()),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Rect Win32Window::Bounds() const {
+  RECT r{};
+  GetWindowRect(window_, &r);
+  if (parent_) MapWindowPoints(HWND_DESKTOP, static_cast<Win32Window*>(parent_)->window_, reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+Size Win32Window::ClientSize() const {
+  RECT r{};
+  GetClientRect(window_, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+Size Win32Window::FrameExtent() const {
+  RECT outer{};
+  GetWindowRect(window_, &outer);
+  const Size client = ClientSize();
+  return {outer.right - outer.left - client.width, outer.bottom - outer.top - client.height};
+}
+
+void Win32Window::SetVisible(bool visible) { ShowWindow(window_, visible ? SW_SHOW : SW_HIDE); }
+
+bool Win32Window::Visible() const { return (GetWindowLongA(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+void Win32Window::SetParent(Window* parent) {
+  if (parent == parent_) return;
+  const Rect bounds = Bounds();
+  LONG style = GetWindowLongA(window_, GWL_STYLE);
+  if (parent) {
+    // A window must be a child before it is put into another, and stop being one after.
+    SetWindowLongA(window_, GWL_STYLE, (style & ~WS_POPUP) | WS_CHILD);
+    ::SetParent(window_, static_cast<Win32Window*>(parent)->window_);
+  } else {
+    ::SetParent(window_, nullptr);
+    SetWindowLongA(window_, GWL_STYLE, (style & ~WS_CHILD) | WS_POPUP);
+  }
+  parent_ = parent;
+  SetWindowPos(window_, HWND_TOP, bounds.left, bounds.top, bounds.Width(), bounds.Height(),
+               SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Win32Window::BringToFront() { SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+
+void Win32Window::SetCaption(const std::string& caption) { SetWindowTextA(window_, caption.c_str()); }
+
+void Win32Window::SetTooltip(const std::string& text) {
+  tooltipText_ = text;
+  if (!tooltip_ && text.empty()) return;
+  TTTOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;  // understood by every version of the common controls
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(window_);
+  tool.lpszText = tooltipText_.data();
+  if (!tooltip_) {
+    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    if (!tooltip_) return;
+    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  } else {
+    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  SendMessageA(tooltip_, TTM_ACTIVATE, text.empty() ? FALSE : TRUE, 0);
+}
+
+void Win32Window::SetCursorShape(CursorShape shape) {
+  cursor_ = shape;
+  CursorTable::Refresh();
+}
+
+void Win32Window::SetMouseCapture(bool captured) {
+  if (captured) {
+    SetCapture(window_);
+  } else if (GetCapture() == window_) {
+    ReleaseCapture();
+  }
+}
+
+void Win32Window::Present(const gfx::Bitmap& image, int x, int y) {
+  gfx::DrawBitmap(clientImage_, x, y, image);
+  if (painting_ || !IsWindowVisible(window_)) return;
+  HDC dc = GetDC(window_);
+  if (!dc) return;
+  IntersectClipRect(dc, x, y, x + image.Width(), y + image.Height());
+  ShowClientImage(dc);
+  ReleaseDC(window_, dc);
+}
+
+void Win32Window::Invalidate() { InvalidateRect(window_, nullptr, FALSE); }
+
+void Win32Window::ShowClientImage(HDC dc) {
+  if (clientImage_.Empty()) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = clientImage_.Width();
+  info.bmiHeader.biHeight = -clientImage_.Height();  // rows top-down, as the bitmap holds them
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, 0, 0, clientImage_.Width(), clientImage_.Height(), 0, 0, 0, clientImage_.Height(),
+                    clientImage_.Data(), &info, DIB_RGB_COLORS);
+}
+
+void Win32Window::FitClientImage() {
+  const Size client = ClientSize();
+  if (client.width == clientImage_.Width() && client.height == clientImage_.Height()) return;
+  gfx::Bitmap fitted(client.width, client.height, gfx::PixelFromColour(style_.background));
+  gfx::DrawBitmap(fitted, 0, 0, clientImage_);
+  clientImage_ = std::move(fitted);
+}
+
+void Win32Window::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window_, &paint);
+  painting_ = true;
+  if (handlers_.paint) handlers_.paint();
+  painting_ = false;
+  ShowClientImage(dc);
+  EndPaint(window_, &paint);
+}
+
+int Win32Window::RunModal() {
+  modal_ = true;
+  modalResult_.reset();
+  {
+    ModalScope modal(window_);
+    SetVisible(true);
+    BringToFront();
+    while (!modalResult_ && desktop_.WaitAndDispatch()) {
+    }
+    SetVisible(false);
+  }
+  modal_ = false;
+  return modalResult_.value_or(kModalCancel);
+}
+
+void Win32Window::EndModal(int result) {
+  if (!modal_) return;
+  modalResult_ = result;
+  PostMessageA(window_, WM_NULL, 0, 0);  // wakes the modal loop if it is waiting
+}
+
+Win32Window* Win32Window::MainWindowInside() const {
+  for (Win32Window* window : desktop_.Windows()) {
+    if (!window->style_.mainWindow) continue;
+    for (const Window* up = window->parent_; up; up = up->Parent()) {
+      if (up == this) return window;
+    }
+  }
+  return nullptr;
+}
+
+void Win32Window::Close() {
+  // Alt+F4 on the full-screen backdrop means the card inside it: close that, rather than hide
+  // the backdrop and the card with it while the program runs on unseen.
+  if (Win32Window* card = MainWindowInside()) {
+    SendMessageA(card->window_, WM_CLOSE, 0, 0);
+    return;
+  }
+  if (handlers_.close) handlers_.close();
+  if (modal_) {
+    EndModal(kModalCancel);
+    return;
+  }
+  SetVisible(false);
+  if (style_.mainWindow) desktop_.Quit();
+}
+
+bool Win32Window::SetCursorFor(HWND under, UINT hitTest) {
+  if (HCURSOR busy = desktop_.Cursors().Override()) {
+    SetCursor(busy);
+    return true;
+  }
+  if (under != window_ || hitTest != HTCLIENT) return false;
+  SetCursor(desktop_.Cursors().ForShape(cursor_));
+  return true;
+}
+
+void Win32Window::Mouse(UINT message, LPARAM lParam) {
+  const int x = SignedLow(lParam), y = SignedHigh(lParam);
+  switch (message) {
+    case WM_MOUSEMOVE:
+      if (handlers_.mouseMove) handlers_.mouseMove(x, y);
+      return;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+      const MouseButton button = message == WM_LBUTTONDOWN   ? MouseButton::Left
+                                 : message == WM_RBUTTONDOWN ? MouseButton::Right
+                                                             : MouseButton::Middle;
+      if (handlers_.mouseDown) handlers_.mouseDown(button, x, y);
+      return;
+    }
+    default: {
+      const MouseButton button = message == WM_LBUTTONUP   ? MouseButton::Left
+                                 : message == WM_RBUTTONUP ? MouseButton::Right
+                                                           : MouseButton::Middle;
+      if (handlers_.mouseUp) handlers_.mouseUp(button, x, y);
+      return;
+    }
+  }
+}
+
+LRESULT Win32Window::PanelColours(HWND control, HDC dc) {
+  for (Win32TextPanel* panel : panels_) {
+    if (panel->Handle() == control) return reinterpret_cast<LRESULT>(panel->PrepareColours(dc));
+  }
+  return 0;
+}
+
+void Win32Window::DetachPanel(Win32TextPanel* panel) {
+  panels_.erase(std::remove(panels_.begin(), panels_.end(), panel), panels_.end());
+}
+
+LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(window, message, wParam, lParam);
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    // Nothing may unwind through the system's frames.
+    return 0;
+  }
+}
+
+LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the client image covers everything
+    case WM_SIZE:
+      FitClientImage();
+      break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      Mouse(message, lParam);
+      return 0;
+    case WM_SETCURSOR:
+      if (SetCursorFor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE;
+      break;
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_KEYDOWN:
+      if (handlers_.keyDown) handlers_.keyDown(static_cast<int>(wParam));
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(window_, kActivated, 0, 0);
+      break;
+    case kActivated:
+      if (handlers_.activate) handlers_.activate();
+      return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (LRESULT brush = PanelColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam))) return brush;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+}  // namespace platform::win32

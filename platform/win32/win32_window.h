@@ -1,0 +1,81 @@
+// A window of the Win32 desktop: a borderless popup (the card, the backdrop) or a dialog-style
+// window with caption and close box (the about window). Its client image is a software bitmap
+// shown through a DIB; children come and go with the change of parent used for full screen.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace platform::win32 {
+
+class Win32Platform;
+class Win32TextPanel;
+
+class Win32Window : public Window {
+ public:
+  static constexpr const char* kClassName = "VellumioWindow";
+  static void RegisterWindowClass(HINSTANCE instance);
+
+  Win32Window(Win32Platform& desktop, const WindowStyle& style);
+  ~Win32Window() override;
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  void SetBounds(const Rect& bounds) override;
+  Rect Bounds() const override;
+  Size ClientSize() const override;
+  Size FrameExtent() const override;
+  void SetVisible(bool visible) override;
+  bool Visible() const override;
+  void SetParent(Window* parent) override;
+  Window* Parent() const override { return parent_; }
+  void BringToFront() override;
+  void SetCaption(const std::string& caption) override;
+  void SetTooltip(const std::string& text) override;
+  void SetCursorShape(CursorShape shape) override;
+  void SetMouseCapture(bool captured) override;
+  void Present(const gfx::Bitmap& image, int x, int y) override;
+  void Invalidate() override;
+  int RunModal() override;
+  void EndModal(int result) override;
+
+  HWND Handle() const { return window_; }
+  bool IsMainWindow() const { return style_.mainWindow; }
+
+  // Message panels inside this window, which get their colours from it.
+  void AttachPanel(Win32TextPanel* panel) { panels_.push_back(panel); }
+  void DetachPanel(Win32TextPanel* panel);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint();
+  void ShowClientImage(HDC dc);
+  void FitClientImage();
+  bool SetCursorFor(HWND under, UINT hitTest);
+  // The main window when it lies inside this one (the card inside the backdrop), else nullptr.
+  Win32Window* MainWindowInside() const;
+  void Close();
+  void Mouse(UINT message, LPARAM lParam);
+  LRESULT PanelColours(HWND control, HDC dc);
+
+  Win32Platform& desktop_;
+  WindowStyle style_;
+  HWND window_ = nullptr;
+  Window* parent_ = nullptr;
+  gfx::Bitmap clientImage_;
+  CursorShape cursor_ = CursorShape::Arrow;
+  HWND tooltip_ = nullptr;
+  std::string tooltipText_;
+  bool painting_ = false;
+  bool modal_ = false;
+  std::optional<int> modalResult_;
+  std::vector<Win32TextPanel*> panels_;
+};
+
+}  // namespace platform::win32
