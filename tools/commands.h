@@ -13,6 +13,7 @@ using Arguments = std::vector<std::string>;
 int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunExtract(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunLang(const Arguments& arguments, std::ostream& out, std::ostream& err);
 
 // Prints "vellumio-card: " and the message to err; returns the failure status.
 int Failure(std::ostream& err, const std::string& message);
