@@ -1,6 +1,6 @@
 #include "view/card_links.h"
 
-#include "view/shown_text.h"
+#include "i18n/translation.h"
 
 namespace view {
 
@@ -11,11 +11,11 @@ CardLinks::CardLinks(platform::TextRenderer& fonts, const tlink::ClickHandler& o
 
   web_->SetText("");
   web_->SetFont(font);
-  web_->SetHint(ShownText("Click to visit website"));
+  web_->SetHint(i18n::Translate("Click to visit website"));
 
-  menu_->SetText(ShownText("menu"));
+  menu_->SetText(i18n::Translate("menu"));
   menu_->SetFont(web_->Font());
-  menu_->SetHint(ShownText("Click to show menu"));
+  menu_->SetHint(i18n::Translate("Click to show menu"));
   menu_->SetVisible(true);
 
   for (tlink* label : {web_, menu_}) {

@@ -1,7 +1,0 @@
-#include "view/shown_text.h"
-
-namespace view {
-
-std::string ShownText(const char* english) { return english; }
-
-}  // namespace view
