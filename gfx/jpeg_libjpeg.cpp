@@ -16,6 +16,9 @@ namespace {
 // Each scan of a progressive file makes another pass over the whole image; a few hundred is
 // far beyond any real encoder and stops files built to keep the decoder busy.
 constexpr int kMaxScans = 500;
+// Even a plain image needs at least one bit for each 8 x 8 block it holds; files far shorter
+// than their stated size would only keep the decoder busy painting grey.
+constexpr uint64_t kMaxPixelsPerByte = 1024;
 // Progressive files buffer all coefficients of the largest allowed image within this.
 constexpr long kMaxDecoderMemory = 1024L * 1024 * 1024;
 
@@ -71,6 +74,9 @@ bool Decode(const uint8_t* data, size_t size, Bitmap& image, ErrorManager& error
   jpeg_read_header(&info, TRUE);
   if (!ImageSizeAllowed(info.image_width, info.image_height)) {
     Abort(reinterpret_cast<j_common_ptr>(&info), "Unsupported JPEG size");
+  }
+  if (uint64_t{info.image_width} * info.image_height > size * kMaxPixelsPerByte) {
+    Abort(reinterpret_cast<j_common_ptr>(&info), "JPEG data too short for its size");
   }
   if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&
       info.jpeg_color_space != JCS_RGB) {

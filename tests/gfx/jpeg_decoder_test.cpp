@@ -109,6 +109,15 @@ TEST(DecodeJpeg, DecodesGreyIntoEqualChannels) {
   }
 }
 
+TEST(DecodeJpeg, DecodesALargePlainImageFromFewBytes) {
+  Bytes file = Encode(Grey(1024, 1024, 0xFF));
+  Bitmap bitmap;
+  std::string error;
+  ASSERT_TRUE(DecodeJpeg(file.data(), file.size(), bitmap, error)) << error;
+  EXPECT_EQ(bitmap.Width(), 1024);
+  EXPECT_EQ(bitmap.At(1023, 1023), 0xFFFFFFu);
+}
+
 // A progressive script of one DC scan and ten successive-approximation scans for each of the
 // 63 AC coefficients: 631 scans.
 std::vector<jpeg_scan_info> ManyScans() {
@@ -120,9 +129,11 @@ std::vector<jpeg_scan_info> ManyScans() {
   return scans;
 }
 
-Bytes WithWidthInFrameHeader(Bytes file, uint16_t width) {
+Bytes WithSizeInFrameHeader(Bytes file, uint16_t width, uint16_t height) {
   for (size_t i = 0; i + 8 < file.size(); ++i) {
     if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+      file[i + 5] = static_cast<uint8_t>(height >> 8);
+      file[i + 6] = static_cast<uint8_t>(height);
       file[i + 7] = static_cast<uint8_t>(width >> 8);
       file[i + 8] = static_cast<uint8_t>(width);
       return file;
@@ -168,8 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeJpegBadInput,
     ::testing::Values(BadJpeg{"Empty", {}, ""}, BadJpeg{"NotJpeg", {'B', 'M', 0, 0, 0, 0}, ""},
                       BadJpeg{"EndsBeforeTheImage", CutBeforeScan(Encode(Grey(8, 8, 0))), ""},
-                      BadJpeg{"TooWide", WithWidthInFrameHeader(Encode(Grey(8, 8, 0)), 40000),
+                      BadJpeg{"TooWide", WithSizeInFrameHeader(Encode(Grey(8, 8, 0)), 40000, 8),
                               "Unsupported JPEG size"},
+                      BadJpeg{"FarTooShortForItsSize",
+                              WithSizeInFrameHeader(Encode(Grey(8, 8, 0)), 16000, 2000),
+                              "JPEG data too short for its size"},
                       BadJpeg{"TooManyScans", Encode(Grey(8, 8, 0x40), ManyScans()),
                               "JPEG file has too many scans"}),
     [](const auto& info) { return std::string(info.param.name); });
