@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/win32/modal_scope.h"
+#include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_window.h"
 
 namespace platform::win32 {
@@ -33,7 +34,8 @@ const char* OrNull(const std::string& text) { return text.empty() ? nullptr : te
 }  // namespace
 
 HWND Win32Dialogs::OwnerFor(Window* owner) const {
-  if (!owner) return defaultOwner_;
+  if (!owner) owner = desktop_.MainWindow();
+  if (!owner) return desktop_.ApplicationWindow();
   // A dialog belongs to a top-level window, also when the card sits inside the backdrop.
   return GetAncestor(static_cast<Win32Window*>(owner)->Handle(), GA_ROOT);
 }

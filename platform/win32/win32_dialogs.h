@@ -7,10 +7,11 @@
 
 namespace platform::win32 {
 
+class Win32Platform;
+
 class Win32Dialogs : public DialogServices {
  public:
-  // Owner of dialogs asked for without one: the application window.
-  void SetDefaultOwner(HWND owner) { defaultOwner_ = owner; }
+  explicit Win32Dialogs(Win32Platform& desktop) : desktop_(desktop) {}
 
   bool AskSaveFileName(const SaveFileRequest& request, SaveFileAnswer& answer) override;
   void ShowMessage(Window* owner, const std::string& caption, const std::string& text, MessageIcon icon) override;
@@ -18,7 +19,7 @@ class Win32Dialogs : public DialogServices {
  private:
   HWND OwnerFor(Window* owner) const;
 
-  HWND defaultOwner_ = nullptr;
+  Win32Platform& desktop_;
 };
 
 }  // namespace platform::win32

@@ -36,7 +36,6 @@ Win32Platform::Win32Platform() : mainThreadId_(GetCurrentThreadId()) {
   applicationWindow_ = CreateWindowExA(0, kApplicationClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
   SetWindowLongPtrA(applicationWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   calls_.SetTarget(applicationWindow_);
-  dialogs_.SetDefaultOwner(applicationWindow_);
 }
 
 Win32Platform::~Win32Platform() {
@@ -145,6 +144,13 @@ std::string Win32Platform::ExecutablePath() {
     }
     path.resize(path.size() * 2);
   }
+}
+
+Win32Window* Win32Platform::MainWindow() const {
+  for (Win32Window* window : windows_) {
+    if (window->IsMainWindow()) return window;
+  }
+  return nullptr;
 }
 
 void Win32Platform::RemoveWindow(Win32Window* window) {

@@ -61,6 +61,9 @@ class Win32Platform : public Platform {
 
   // ---- For the desktop's own windows.
   CursorTable& Cursors() { return cursors_; }
+  HWND ApplicationWindow() const { return applicationWindow_; }
+  // The live window made as the main window, if any.
+  Win32Window* MainWindow() const;
   void AddWindow(Win32Window* window) { windows_.push_back(window); }
   void RemoveWindow(Win32Window* window);
   // The live windows, oldest first.
@@ -81,7 +84,7 @@ class Win32Platform : public Platform {
   GdiTextRenderer fonts_;
   MciMediaControl media_;
   Win32Shell shell_;
-  Win32Dialogs dialogs_;
+  Win32Dialogs dialogs_{*this};
   Win32FileSystem files_;
   std::vector<Win32Window*> windows_;
   bool quit_ = false;

@@ -76,10 +76,12 @@ Size Win32Window::ClientSize() const {
 }
 
 Size Win32Window::FrameExtent() const {
-  RECT outer{};
-  GetWindowRect(window_, &outer);
-  const Size client = ClientSize();
-  return {outer.right - outer.left - client.width, outer.bottom - outer.top - client.height};
+  // From the style rather than the current sizes, which say nothing while the window is
+  // smaller than its own frame.
+  RECT r{};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE)));
+  return {r.right - r.left, r.bottom - r.top};
 }
 
 void Win32Window::SetVisible(bool visible) { ShowWindow(window_, visible ? SW_SHOW : SW_HIDE); }
