@@ -60,7 +60,7 @@ void Copy(Bitmap& target, int x, int y, const Bitmap& source, const Rect& from, 
   for (int64_t j = rows.begin; j < rows.end; ++j) {
     const int64_t sourceRow = topBottom ? from.top + height - 1 - j : from.top + j;
     const Pixel* in = source.Row(static_cast<int>(sourceRow)) + firstColumn;
-    Pixel* out = target.Row(static_cast<int>(y + j)) + x + columns.begin;
+    Pixel* out = target.Row(static_cast<int>(y + j)) + (x + columns.begin);
     if (key) {
       if (leftRight) {
         CopyRowKeyed<-1>(in, out, count, *key);
