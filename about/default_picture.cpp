@@ -32,8 +32,8 @@ gfx::Bitmap MakeDefaultPicture(platform::TextRenderer& fonts, const std::string&
   gfx::Bitmap picture(kDefaultPictureWidth, kDefaultPictureHeight, 0xFFFFFF);
   const platform::FontSpec font = NameFont(DefaultPictureFontSize(fonts, productName));
   const platform::Size text = fonts.Measure(productName, font);
-  fonts.Draw(picture, (kDefaultPictureWidth - text.width) / 2, (kDefaultPictureHeight - text.height) / 2,
-             productName, font, 0x000000);
+  fonts.Draw(picture, (kDefaultPictureWidth - text.width) / 2,
+             (kDefaultPictureHeight - text.height) / 2, productName, font, 0x000000);
   gfx::OutlineRectangle(picture, {0, 0, kDefaultPictureWidth, kDefaultPictureHeight}, 0x000000);
   return picture;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "about/about_texts.h"
 #include "about/default_picture.h"
 #include "gfx/draw.h"
 #include "platform/release_object.h"
@@ -95,7 +96,8 @@ void tsplash::LayoutAndPaint() {
   try {
     const gfx::Bitmap& picture = ShownPicture();
     const int unroll = std::clamp(unroll_, 0, 100);
-    const int height = unroll < 100 ? RoundHalfEven(int64_t{picture.Height()} * unroll, 100) : picture.Height();
+    const int height =
+        unroll < 100 ? RoundHalfEven(int64_t{picture.Height()} * unroll, 100) : picture.Height();
     const platform::Size frame = window_->FrameExtent();
     const int outerWidth = picture.Width() + frame.width;
     const int outerHeight = height + frame.height;
@@ -104,7 +106,8 @@ void tsplash::LayoutAndPaint() {
       general_.CentreOnScreenSized(window_.get(), outerWidth, outerHeight);
     } else {
       const platform::Rect bounds = window_->Bounds();
-      window_->SetBounds({bounds.left, bounds.top, bounds.left + outerWidth, bounds.top + outerHeight});
+      window_->SetBounds(
+          {bounds.left, bounds.top, bounds.left + outerWidth, bounds.top + outerHeight});
     }
 
     canvas_.Resize(picture.Width(), height);

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "about/about_texts.h"
 #include "gfx/bitmap.h"
 #include "platform/general.h"
 #include "platform/platform.h"

@@ -52,7 +52,8 @@ void tlink::PaintLabel(int x, int y, bool hovered, gfx::Bitmap& canvas) const {
     gfx::Colour textColour = fontColour_;
     if (hovered) {
       textColour = ContrastColour(fontColour_);
-      gfx::FillRectangle(canvas, {x, y, x + width_, y + height_}, gfx::PixelFromColour(fontColour_));
+      gfx::FillRectangle(canvas, {x, y, x + width_, y + height_},
+                         gfx::PixelFromColour(fontColour_));
     }
     fonts_.Draw(canvas, x + 2, y + 2, text_, font_, textColour,
                 gfx::Rect{x, y, x + width_ - 2, y + height_ - 2});

@@ -52,7 +52,8 @@ bool tlinks::UpdateHover(int x, int y) {
 void tlinks::PaintAll(int dx, int dy, gfx::Bitmap& canvas) const {
   for (int i = 0; i <= lastIndex_; ++i) {
     const tlink& label = *items_[i];
-    if (label.Visible()) label.PaintLabel(label.Left() + dx, label.Top() + dy, i == hoverIndex_, canvas);
+    if (label.Visible())
+      label.PaintLabel(label.Left() + dx, label.Top() + dy, i == hoverIndex_, canvas);
   }
 }
 

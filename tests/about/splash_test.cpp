@@ -1,9 +1,9 @@
 #include "about/splash.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "about/about_texts.h"
 #include "about/default_picture.h"

@@ -1,9 +1,9 @@
 #include "view/frame_drawing.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "gfx/draw.h"
 #include "view/colour_ops.h"
@@ -24,7 +24,8 @@ FrameSettings Frame(uint8_t size, int32_t color, uint8_t shade, uint8_t split, b
 // The ring at distance d from the edge, read on the left edge at the canvas's middle row.
 std::vector<gfx::Colour> LeftEdge(const gfx::Bitmap& canvas, int count) {
   std::vector<gfx::Colour> colours;
-  for (int d = 0; d < count; ++d) colours.push_back(gfx::ColourFromPixel(canvas.At(d, canvas.Height() / 2)));
+  for (int d = 0; d < count; ++d)
+    colours.push_back(gfx::ColourFromPixel(canvas.At(d, canvas.Height() / 2)));
   return colours;
 }
 
@@ -62,7 +63,8 @@ TEST(FrameRingColours, DefaultStyleBrightensTowardsThePicture) {
 }
 
 TEST(FrameRingColours, SwapPutsTheDarkColourOnTheRidge) {
-  const std::vector<gfx::Colour> rings = FrameRingColours(Frame(10, 0x00FF00, 60, 50, true), FrameBandTable{});
+  const std::vector<gfx::Colour> rings =
+      FrameRingColours(Frame(10, 0x00FF00, 60, 50, true), FrameBandTable{});
   EXPECT_EQ(rings[0], 0x00FF00u);
   EXPECT_EQ(rings[5], 0x009900u);
   EXPECT_EQ(rings[9], 0x00FF00u);
@@ -80,7 +82,8 @@ TEST(FrameRingColours, SplitPlacesTheRidgeWithinTheFrame) {
 }
 
 TEST(FrameRingColours, OneRingIsTheBaseColourAndNoneDrawNothing) {
-  EXPECT_EQ(FrameRingColours(Frame(1, 0x336699, 60, 50), FrameBandTable{}), std::vector<gfx::Colour>{0x336699});
+  EXPECT_EQ(FrameRingColours(Frame(1, 0x336699, 60, 50), FrameBandTable{}),
+            std::vector<gfx::Colour>{0x336699});
 
   gfx::Bitmap canvas(8, 8, kUntouched);
   DrawFrame(canvas, Frame(0, 0x336699, 60, 50), FrameBandTable{});
@@ -96,8 +99,8 @@ TEST(FrameRingColours, BandsFollowTheMainFrameFromOuterToInnerColour) {
   const auto rings = FrameRingColours(Frame(1, 0xFFFFFF, 60, 50), bands);
   // Ring 0 is the main frame; each band shows its width in rings, its closing ring lying
   // where the next band (or the picture) begins.
-  const std::vector<gfx::Colour> expected = {0xFFFFFF, 0x000000, 0x00007F,
-                                             0x00FF00, 0x3FBF00, 0x7F7F00, 0xBF3F00, 0xFF0000};
+  const std::vector<gfx::Colour> expected = {0xFFFFFF, 0x000000, 0x00007F, 0x00FF00,
+                                             0x3FBF00, 0x7F7F00, 0xBF3F00, 0xFF0000};
   EXPECT_EQ(rings, expected);
 
   // Without a main frame the bands start at the edge.

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "gfx/bitmap.h"
 #include "platform/headless/freetype_text_renderer.h"
@@ -40,7 +40,8 @@ TEST_F(LinkListTest, NewLabelFitsItsPlaceholderTextAndIsHidden) {
   EXPECT_EQ(label.Owner(), &list);
 
   label.SetText("a much longer text than before");
-  EXPECT_EQ(label.Width(), fonts.Measure("a much longer text than before", fonts.DefaultFont()).width + 4);
+  EXPECT_EQ(label.Width(),
+            fonts.Measure("a much longer text than before", fonts.DefaultFont()).width + 4);
   EXPECT_FALSE(label.FitToText());  // already fitted
 }
 
@@ -222,9 +223,11 @@ TEST_F(CardLinksTest, QuickPaintRecoloursInPlaceAtTheOffset) {
   gfx::Bitmap window(200 + 20, 100 + 20, kBackground);
   links.PaintLinks(false, "x.org", 0x00FF00, window, 10);
   EXPECT_EQ(menu.Left(), left);
-  EXPECT_GT(Count(window, {left + 10, menu.Top() + 10, left + 10 + menu.Width(), menu.Top() + 10 + menu.Height()},
-                  0x00FF00),
-            5);
+  EXPECT_GT(
+      Count(window,
+            {left + 10, menu.Top() + 10, left + 10 + menu.Width(), menu.Top() + 10 + menu.Height()},
+            0x00FF00),
+      5);
   EXPECT_EQ(Count(window, {0, 0, 220, menu.Top() + 10}, kBackground), 220 * (menu.Top() + 10));
 }
 
