@@ -1,7 +1,9 @@
 #include "animation/sprite_blit.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "gfx/draw.h"
+#include "gfx/rect.h"
 
 namespace animation {
 
@@ -13,7 +15,7 @@ constexpr int32_t kMaxFrame = 32767;
 constexpr Pixel kWhite = 0xFFFFFF;
 
 int64_t FrameStart(int32_t frameWidth, const TEffectRecord& effect) {
-  return int64_t{std::clamp(effect.Frame, 1, kMaxFrame) - 1} * frameWidth;
+  return int64_t{EffectFrameIndex(effect)} * frameWidth;
 }
 
 // Scrolling displaces the frame inside its box by a percentage of the box; the sign follows
@@ -28,20 +30,11 @@ void ScrollOffset(const TEffectRecord& effect, int64_t width, int64_t height, in
   offY = height * sv / 100;
 }
 
-// Written as a select over every pixel so that the compiler can vectorise it.
-template <int kStep>
-void CopyKeyed(const Pixel* src, Pixel* dst, int64_t count, Pixel key) {
-  for (int64_t k = 0; k < count; ++k) {
-    const Pixel p = src[k * kStep];
-    dst[k] = p == key ? dst[k] : p;
-  }
-}
-
-void CopyMirrored(const Pixel* src, Pixel* dst, int64_t count) {
-  for (int64_t k = 0; k < count; ++k) dst[k] = src[-k];
-}
-
 }  // namespace
+
+int32_t EffectFrameIndex(const TEffectRecord& effect) {
+  return std::clamp(effect.Frame, 1, kMaxFrame) - 1;
+}
 
 Pixel FrameKeyColour(const gfx::Bitmap& image, int32_t frameWidth, const TEffectRecord& effect) {
   if (!effect.Transparent && effect.SpeedH == 0 && effect.SpeedV == 0) return kWhite;
@@ -52,62 +45,54 @@ Pixel FrameKeyColour(const gfx::Bitmap& image, int32_t frameWidth, const TEffect
 }
 
 void BlitEffectFrame(const gfx::Bitmap& image, int32_t frameWidth, const TEffectRecord& effect,
-                     gfx::Bitmap& target) {
+                     gfx::Bitmap& target, const FrameSpans* spans) {
   if (IsHidden(effect)) return;
   const int64_t width = frameWidth;
   const int64_t height = image.Height();
-  const int64_t boxX = effect.X;
-  const int64_t boxY = effect.Y;
-  const int64_t left = std::max(boxX, int64_t{0});
-  const int64_t right = std::min(boxX + width, int64_t{target.Width()});
-  const int64_t top = std::max(boxY, int64_t{0});
-  const int64_t bottom = std::min(boxY + height, int64_t{target.Height()});
-  if (left >= right || top >= bottom) return;
+  // Off the target entirely; past this point the box's coordinates fit in an int.
+  if (effect.X >= target.Width() || effect.Y >= target.Height() || effect.X + width <= 0 ||
+      effect.Y + height <= 0)
+    return;
+  const int boxX = effect.X;
+  const int boxY = effect.Y;
 
   const Pixel key = FrameKeyColour(image, frameWidth, effect);
-  const bool transparent = effect.Transparent;
   const int64_t start = FrameStart(frameWidth, effect);
   int64_t offX, offY;
   ScrollOffset(effect, width, height, offX, offY);
 
-  // Before mirroring, box column t shows frame column t - offX; only frame columns that lie
-  // inside the image have pixels, the rest of the box keeps the key colour.
-  const int64_t frameColumns = std::min(width, image.Width() - start);
-  const int64_t shownLo = std::max(int64_t{0}, offX);
-  const int64_t shownHi = std::min(width, offX + frameColumns);
-  int64_t lo = effect.FlipH ? width - shownHi : shownLo;
-  int64_t hi = effect.FlipH ? width - shownLo : shownHi;
-  lo = std::max(lo, left - boxX);
-  hi = std::min(hi, right - boxX);
+  // Before mirroring, the box shows the frame's pixels in the block [left, right) x
+  // [top, bottom) of its own coordinates: the frame moved by the offset, cut to the box and
+  // to the image. The rest of the box keeps the key colour.
+  const int64_t left = std::max(int64_t{0}, offX);
+  const int64_t right = std::min(width, offX + std::min(width, image.Width() - start));
+  const int64_t top = std::max(int64_t{0}, offY);
+  const int64_t bottom = std::min(height, offY + height);
+  const bool covered = left < right && top < bottom;
+  const bool coversBox = covered && left == 0 && top == 0 && right == width && bottom == height;
 
-  for (int64_t y = top; y < bottom; ++y) {
-    Pixel* row = target.Row(static_cast<int>(y));
-    const int64_t boxRow = y - boxY;
-    const int64_t frameRow = (effect.FlipV ? height - 1 - boxRow : boxRow) - offY;
-    if (frameRow < 0 || frameRow >= height || lo >= hi) {
-      if (!transparent) std::fill(row + left, row + right, key);
-      continue;
-    }
-    if (!transparent) {
-      std::fill(row + left, row + boxX + lo, key);
-      std::fill(row + boxX + hi, row + right, key);
-    }
-    const int64_t firstColumn =
-        effect.FlipH ? start + (width - 1 - lo) - offX : start + lo - offX;
-    const Pixel* src = image.Row(static_cast<int>(frameRow)) + firstColumn;
-    Pixel* dst = row + boxX + lo;
-    const int64_t count = hi - lo;
-    if (transparent) {
-      if (effect.FlipH) {
-        CopyKeyed<-1>(src, dst, count, key);
-      } else {
-        CopyKeyed<1>(src, dst, count, key);
-      }
-    } else if (effect.FlipH) {
-      CopyMirrored(src, dst, count);
-    } else {
-      std::memcpy(dst, src, static_cast<size_t>(count) * sizeof(Pixel));
-    }
+  if (!effect.Transparent && !coversBox) {
+    gfx::FillRectangle(target,
+                       {boxX, boxY, static_cast<int>(boxX + width),
+                        static_cast<int>(boxY + height)},
+                       key);
+  }
+  if (!covered) return;
+  // Mirroring the box moves the block to the far side and turns it within itself.
+  const int64_t blockX = effect.FlipH ? width - right : left;
+  const int64_t blockY = effect.FlipV ? height - bottom : top;
+  const gfx::Rect from{static_cast<int>(start + left - offX), static_cast<int>(top - offY),
+                       static_cast<int>(start + right - offX), static_cast<int>(bottom - offY)};
+  const gfx::Mirror mirror = gfx::MirrorOf(effect.FlipH, effect.FlipV);
+  const int x = static_cast<int>(boxX + blockX);
+  const int y = static_cast<int>(boxY + blockY);
+  if (effect.Transparent && spans) {
+    spans->Draw(image, target, x, y, static_cast<int>(left - offX), from.top,
+                static_cast<int>(right - offX), from.bottom, effect.FlipH, effect.FlipV);
+  } else if (effect.Transparent) {
+    gfx::CopyRectangleTransparent(target, x, y, image, from, key, mirror);
+  } else {
+    gfx::CopyRectangle(target, x, y, image, from, mirror);
   }
 }
 

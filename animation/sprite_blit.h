@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "animation/effect_record.h"
+#include "animation/frame_spans.h"
 #include "gfx/bitmap.h"
 
 namespace animation {
@@ -15,8 +16,12 @@ namespace animation {
 gfx::Pixel FrameKeyColour(const gfx::Bitmap& image, int32_t frameWidth,
                           const TEffectRecord& effect);
 
-// Clipped to the target; nothing is drawn in the hidden blink phase.
+// Clipped to the target; nothing is drawn in the hidden blink phase. spans, when given, are
+// those of the effect's frame under its key colour and spare testing each pixel.
 void BlitEffectFrame(const gfx::Bitmap& image, int32_t frameWidth, const TEffectRecord& effect,
-                     gfx::Bitmap& target);
+                     gfx::Bitmap& target, const FrameSpans* spans = nullptr);
+
+// The 0-based frame that the effect shows, which may lie beyond the image.
+int32_t EffectFrameIndex(const TEffectRecord& effect);
 
 }  // namespace animation

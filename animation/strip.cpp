@@ -1,6 +1,7 @@
 #include "animation/strip.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "animation/group.h"
@@ -61,8 +62,25 @@ const document::PropertyList& TSAN::Properties() const {
 int32_t TSAN::FrameCount() const { return image_.Width() / frameWidth_; }
 
 bool TSAN::DrawEffect(const TEffectRecord& effect, gfx::Bitmap& canvas) const {
-  BlitEffectFrame(image_, frameWidth_, effect, canvas);
-  return true;
+  try {
+    const bool keyed = effect.Transparent && !IsHidden(effect);
+    BlitEffectFrame(image_, frameWidth_, effect, canvas,
+                    keyed ? SpansOf(EffectFrameIndex(effect)) : nullptr);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+const FrameSpans* TSAN::SpansOf(int32_t frameIndex) const {
+  if (frameIndex >= FrameCount()) return nullptr;
+  if (frameSpans_.size() <= static_cast<size_t>(frameIndex)) frameSpans_.resize(FrameCount());
+  std::unique_ptr<FrameSpans>& spans = frameSpans_[frameIndex];
+  if (!spans) {
+    const int left = frameIndex * frameWidth_;
+    spans = std::make_unique<FrameSpans>(image_, left, frameWidth_, image_.At(left, 0));
+  }
+  return spans.get();
 }
 
 bool TSAN::ReadFromStream(document::ByteStream& stream) {
@@ -75,7 +93,10 @@ bool TSAN::WriteToStream(document::ByteStream& stream) const {
   return document::WriteComponentStream(stream, *this);
 }
 
-void TSAN::SetpW(int32_t width) { frameWidth_ = std::clamp(width, 1, kMaxFrameWidth); }
+void TSAN::SetpW(int32_t width) {
+  frameWidth_ = std::clamp(width, 1, kMaxFrameWidth);
+  frameSpans_.clear();
+}
 
 void TSAN::SetpD(int32_t delay) { template_.Delay = std::clamp(delay, 0, kMaxDelay); }
 
@@ -101,6 +122,7 @@ void TSAN::SetpI(document::Bytes packed) {
       return;
     if (group_ && !group_->HasRoomForImage(*this, decoded)) return;
     image_ = std::move(decoded);
+    frameSpans_.clear();
   } catch (const std::exception&) {
     // The previous image stays.
   }

@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "animation/effect_record.h"
+#include "animation/frame_spans.h"
 #include "document/byte_stream.h"
 #include "document/component.h"
 #include "gfx/bitmap.h"
@@ -46,7 +49,7 @@ class TSAN : public document::Component {
   int32_t LoadDepth() const { return loadDepth_; }
 
   // Draws the effect's current frame onto the canvas. The effect is the caller's; it is
-  // not changed.
+  // not changed. False when memory ran out.
   bool DrawEffect(const TEffectRecord& effect, gfx::Bitmap& canvas) const;
 
   // One component stream at the stream's position, which is left just after it.
@@ -80,6 +83,9 @@ class TSAN : public document::Component {
   friend class TSAG;
   // A strip made by the group registers with it at once; one that is refused stays free.
   explicit TSAN(TSAG* group);
+  // The opaque runs of a frame inside the image, found on its first transparent draw; none
+  // for a frame beyond the image.
+  const FrameSpans* SpansOf(int32_t frameIndex) const;
 
   int32_t index_ = -1;
   TSAG* group_ = nullptr;
@@ -87,6 +93,8 @@ class TSAN : public document::Component {
   gfx::Bitmap image_;
   TEffectRecord template_;
   int32_t loadDepth_ = 0;
+  // By frame index; emptied whenever the image or the frame width changes.
+  mutable std::vector<std::unique_ptr<FrameSpans>> frameSpans_;
 };
 
 }  // namespace animation

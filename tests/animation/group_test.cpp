@@ -310,6 +310,7 @@ TEST_F(GroupTest, ResetDestroysEverything) {
 }
 
 TEST_F(GroupTest, DestroyingRunsAPendingTick) {
+  group_.Clock().SetEnabled(false);  // only the group under test ticks
   int ticks = 0;
   {
     TSAG group(desktop_);

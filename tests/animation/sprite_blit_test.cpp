@@ -195,6 +195,8 @@ void ReferenceDraw(const Bitmap& image, int frameWidth, const TEffectRecord& e, 
     }
 }
 
+// Drawn straight onto the canvas, testing each pixel or copying the opaque runs, an effect
+// shows exactly what the temporary image would have.
 TEST(SpriteBlit, MatchesDrawingThroughATemporaryImage) {
   std::mt19937 random(7);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -216,12 +218,19 @@ TEST(SpriteBlit, MatchesDrawingThroughATemporaryImage) {
     e.ScrollH = pick(-198, 198);
     e.ScrollV = pick(-198, 198);
     Bitmap expected(pick(1, 20), pick(1, 20), kBackground);
-    Bitmap actual = expected;
+    Bitmap perPixel = expected;
+    Bitmap bySpans = expected;
     ReferenceDraw(image, frameWidth, e, expected);
-    BlitEffectFrame(image, frameWidth, e, actual);
+    BlitEffectFrame(image, frameWidth, e, perPixel);
+    // The opaque runs exist for whole frames inside the image.
+    const int frame = EffectFrameIndex(e);
+    std::optional<FrameSpans> spans;
+    if (e.Transparent && (frame + 1) * frameWidth <= image.Width())
+      spans.emplace(image, frame * frameWidth, frameWidth, image.At(frame * frameWidth, 0));
+    BlitEffectFrame(image, frameWidth, e, bySpans, spans ? &*spans : nullptr);
     const size_t bytes = size_t(expected.Width()) * expected.Height() * sizeof(Pixel);
-    ASSERT_EQ(std::memcmp(expected.Data(), actual.Data(), bytes), 0)
-        << "round " << round;
+    ASSERT_EQ(std::memcmp(expected.Data(), perPixel.Data(), bytes), 0) << "round " << round;
+    ASSERT_EQ(std::memcmp(expected.Data(), bySpans.Data(), bytes), 0) << "round " << round;
   }
 }
 
