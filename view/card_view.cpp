@@ -1,0 +1,154 @@
+#include "view/card_view.h"
+
+#include <algorithm>
+
+#include "gfx/draw.h"
+#include "view/card_geometry.h"
+#include "view/frame_drawing.h"
+#include "view/guarded.h"
+
+namespace view {
+namespace {
+
+platform::WindowStyle CardFormStyle() {
+  platform::WindowStyle style;
+  style.kind = platform::WindowKind::Borderless;
+  style.mainWindow = true;
+  return style;
+}
+
+platform::WindowStyle BackdropStyle() {
+  platform::WindowStyle style;
+  style.kind = platform::WindowKind::Borderless;
+  style.background = 0x000000;
+  return style;
+}
+
+void ResizeIfNeeded(gfx::Bitmap& bitmap, int width, int height) {
+  if (bitmap.Width() != width || bitmap.Height() != height) bitmap.Resize(width, height);
+}
+
+}  // namespace
+
+CardView::CardView(platform::Platform& platform, document::CardDocument& card,
+                   animation::TSAG& animations, CardActions& actions)
+    : platform_(platform), card_(card), animations_(animations), actions_(actions), general_(platform) {
+  cardForm_ = platform_.MakeWindow(CardFormStyle());
+  cardForm_->SetCursorShape(platform::CursorShape::CardCursor);
+  backdropForm_ = platform_.MakeWindow(BackdropStyle());
+  message_ = std::make_unique<MessagePanel>(platform_, *cardForm_);
+  links_ = std::make_unique<CardLinks>(platform_.Fonts(), [this](tlink& sender) {
+    CardCommand(&sender == &links_->WebLabel() ? CardCommandId::WebLabel : CardCommandId::MenuLabel);
+  });
+  menu_ = std::make_unique<CardMenu>(platform_, *cardForm_);
+
+  platform::WindowHandlers handlers;
+  handlers.mouseDown = [this](platform::MouseButton button, int x, int y) { CardMouseDown(button, x, y); };
+  handlers.mouseMove = [this](int x, int y) { CardMouseMove(x, y); };
+  handlers.mouseUp = [this](platform::MouseButton button, int x, int y) { CardMouseUp(button, x, y); };
+  handlers.paint = [this] { PaintWindow(); };
+  handlers.close = [this] { Guarded([this] { actions_.StopSound(); }); };
+
+  animations_.SetOnChange([this](animation::TSAG&) { AnimationFrameChanged(); });
+  animations_.SetCanvas(&pictureLayer_);
+  cardForm_->Handlers() = animations_.HookWindow(std::move(handlers));
+}
+
+void CardView::PaintLinks(bool full) {
+  links_->PaintLinks(full, card_.pLink(), static_cast<gfx::Colour>(card_.pLinkColor()), pictureLayer_);
+}
+
+void CardView::Redraw(bool full) {
+  Guarded([&] {
+    const int inset = FrameInset();
+    bool drawn = false;
+    if (!full) {
+      if (card_.FrameDirty()) {
+        ComposeFrame(false);
+        drawn = true;
+      }
+      if (card_.LinksDirty()) {
+        PaintLinks(false);
+        cardForm_->Present(pictureLayer_, inset, inset);
+        drawn = true;
+      }
+    }
+    card_.ClearRedrawFlags();
+    if (drawn) return;
+
+    const gfx::Bitmap& picture = card_.Picture().Image();
+    const platform::Size window = CardWindowSize({picture.Width(), picture.Height()}, inset,
+                                                 card_.pMessageVisible(), message_->Height());
+    ResizeIfNeeded(frameBuffer_, std::max(window.width, 1), std::max(window.height, 1));
+    ResizeIfNeeded(pictureLayer_, picture.Width(), picture.Height());
+    gfx::DrawBitmap(pictureLayer_, 0, 0, picture);
+    animations_.DrawAll();
+    PaintLinks(true);
+    if (!full) {
+      cardForm_->Present(pictureLayer_, inset, inset);
+      return;
+    }
+    ComposeFrame(true);
+    cardForm_->Present(frameBuffer_, 0, 0);
+  });
+}
+
+void CardView::ComposeFrame(bool full) {
+  Guarded([&] {
+    DrawFrame(frameBuffer_, card_.Frame(), card_.Bands());
+    if (!full) {
+      PaintWindow();
+      return;
+    }
+    const int inset = FrameInset();
+    gfx::DrawBitmap(frameBuffer_, inset, inset, pictureLayer_);
+    message_->ShowMessage(card_);
+    message_->SetBorder(card_.pMessageBorder());
+    const platform::Rect bounds = cardForm_->Bounds();
+    if (frameBuffer_.Width() == bounds.Width() && frameBuffer_.Height() == bounds.Height()) return;
+    cardForm_->SetBounds({bounds.left, bounds.top, bounds.left + frameBuffer_.Width(),
+                          bounds.top + frameBuffer_.Height()});
+    message_->Place(cardForm_->ClientSize(), inset, card_.pMessageVisible());
+    platform_.ProcessMessages();
+  });
+}
+
+void CardView::PaintWindow() {
+  Guarded([&] {
+    const int inset = FrameInset();
+    gfx::DrawBitmap(frameBuffer_, inset, inset, pictureLayer_);
+    cardForm_->Present(frameBuffer_, 0, 0);
+  });
+}
+
+void CardView::AnimationFrameChanged() {
+  if (mouseHeld_) return;
+  if (!animations_.Stopped()) Redraw(false);
+}
+
+void CardView::ShowCardWindow(bool visible) {
+  Guarded([&] {
+    const platform::Size screen = platform_.ScreenSize();
+    const bool fullScreen = card_.FullScreen();
+    backdropForm_->SetBounds({0, 0, screen.width, screen.height});
+    backdropForm_->SetVisible(visible && fullScreen);
+    cardForm_->SetParent(fullScreen ? backdropForm_.get() : nullptr);
+    cardForm_->SetVisible(visible);
+    if (visible) platform_.ProcessMessages();
+  });
+}
+
+void CardView::CentreCardWindow() { general_.CentreOnScreen(cardForm_.get()); }
+
+void CardView::TakeOutOfParents() {
+  Guarded([&] {
+    cardForm_->SetParent(nullptr);
+    backdropForm_->SetParent(nullptr);
+  });
+}
+
+void CardView::SetBusyCursor(bool on) {
+  platform_.SetScreenCursor(on ? platform::ScreenCursor::Wait : platform::ScreenCursor::Default);
+}
+
+}  // namespace view

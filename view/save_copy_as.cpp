@@ -1,0 +1,53 @@
+#include "view/save_copy_as.h"
+
+#include "document/card_block.h"
+#include "document/card_file.h"
+#include "i18n/translation.h"
+#include "platform/save_as_dialog.h"
+
+namespace view {
+namespace {
+
+// The player part of the program's own file, read once per run.
+bool ReadPlayerImage(platform::Platform& platform, document::CardDocument& card) {
+  if (!card.PlayerImage().empty()) return true;
+  try {
+    document::Bytes own;
+    if (document::ReadWholeFile(platform.ExecutablePath(), own) != document::FileReadResult::Read) {
+      return false;
+    }
+    card.SetPlayerImage(document::Bytes(document::PlayerPartOf(own)));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// "/" separates folders on the desktop's file system too, and no file name holds one.
+std::string OwnFileName(platform::Platform& platform) {
+  const std::string own = platform.ExecutablePath();
+  return own.substr(own.find_last_of("\\/:") + 1);
+}
+
+}  // namespace
+
+void SaveCopyAs(platform::Platform& platform, document::CardDocument& card, platform::Window* owner,
+                const std::string& folder, const std::function<void()>& showError) {
+  std::string path = folder + OwnFileName(platform);
+  const std::string filter = i18n::Translate(kCardFilterName) + " (*.exe)|*.exe";
+  int filterIndex = 1;
+  if (!platform::SaveAsDialog(platform, owner, "EXE", filter, folder, path, filterIndex)) return;
+  if (!document::CanOverwrite(card, path)) {
+    card.SetErrorText(document::kErrorProgramExists);
+    showError();
+    return;
+  }
+  if (!ReadPlayerImage(platform, card)) {
+    card.SetErrorText(document::kErrorFileNotFound);
+    showError();
+    return;
+  }
+  if (!document::SaveCopy(card, path)) showError();
+}
+
+}  // namespace view
