@@ -1,5 +1,7 @@
 #include "platform/win32/main_thread_calls.h"
 
+#include <system_error>
+
 namespace platform::win32 {
 
 MainThreadCalls::MainThreadCalls() : pending_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
@@ -8,15 +10,17 @@ MainThreadCalls::~MainThreadCalls() { CloseHandle(pending_); }
 
 void MainThreadCalls::Invoke(const std::function<void()>& call) {
   HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (!done) return;
+  if (!done) throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
+  std::exception_ptr error;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back({&call, done});
+    queue_.push_back({&call, &error, done});
   }
   SetEvent(pending_);
   PostMessageA(target_, kMessage, 0, 0);
   WaitForSingleObject(done, INFINITE);
   CloseHandle(done);
+  if (error) std::rethrow_exception(error);
 }
 
 void MainThreadCalls::RunPending() {
@@ -33,7 +37,7 @@ void MainThreadCalls::RunPending() {
     try {
       (*call.body)();
     } catch (...) {
-      // The worker only waits for the call to be over; an error inside it is not its business.
+      *call.error = std::current_exception();
     }
     SetEvent(call.done);
   }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 
@@ -25,7 +26,8 @@ class MainThreadCalls {
   // Set once the application window exists.
   void SetTarget(HWND window) { target_ = window; }
 
-  // From a worker thread: runs call on the main thread and returns when it has run.
+  // From a worker thread: runs call on the main thread and returns when it has run. An error
+  // that the call raises is raised again here, in the worker.
   void Invoke(const std::function<void()>& call);
 
   // Main thread: runs every queued call. Calls queued meanwhile run in the same go; a call
@@ -38,6 +40,7 @@ class MainThreadCalls {
  private:
   struct Call {
     const std::function<void()>* body;
+    std::exception_ptr* error;
     HANDLE done;
   };
 
