@@ -42,20 +42,20 @@ const document::PropertyList& TAEO::Properties() const {
 }
 
 void ToEffectObject(const TEffectRecord& record, TAEO& object) {
-  object.pX = record.X;
-  object.pY = record.Y;
+  object.pX = Streamable(record.X);
+  object.pY = Streamable(record.Y);
   object.pT = record.Transparent;
-  object.pID = record.StripIndex;
+  object.pID = Streamable(record.StripIndex);
   object.pFV = record.FlipV;
   object.pFH = record.FlipH;
-  object.pD = record.Delay;
-  object.pI = record.Frame;
+  object.pD = Streamable(record.Delay);
+  object.pI = Streamable(record.Frame);
   object.pF = std::min(record.Flash, kMaxFlash);
   object.pFS = record.FlashOn;
-  object.pSH = record.SpeedH;
-  object.pSV = record.SpeedV;
-  object.pSSH = record.ScrollH;
-  object.pSSV = record.ScrollV;
+  object.pSH = Streamable(record.SpeedH);
+  object.pSV = Streamable(record.SpeedV);
+  object.pSSH = Streamable(record.ScrollH);
+  object.pSSV = Streamable(record.ScrollV);
 }
 
 void FromEffectObject(const TAEO& object, TEffectRecord& record) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "animation/effect_object.h"
 #include "animation/effect_record.h"
 #include "animation/frame_spans.h"
 #include "document/byte_stream.h"
@@ -74,9 +75,9 @@ class TSAN : public document::Component {
   void SetpFH(bool flip) { template_.FlipH = flip; }
   uint8_t pF() const { return template_.Flash; }
   void SetpF(uint8_t flash);
-  int32_t pSH() const { return template_.SpeedH; }
+  int32_t pSH() const { return Streamable(template_.SpeedH); }
   void SetpSH(int32_t speed) { template_.SpeedH = speed; }
-  int32_t pSV() const { return template_.SpeedV; }
+  int32_t pSV() const { return Streamable(template_.SpeedV); }
   void SetpSV(int32_t speed) { template_.SpeedV = speed; }
 
  private:

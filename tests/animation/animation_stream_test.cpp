@@ -159,6 +159,21 @@ TEST_F(AnimationStreamTest, WritesAndReadsBackStripsAndEffectsInOrder) {
   EXPECT_FALSE(group_.Effect(2).FlashOn);
 }
 
+TEST_F(AnimationStreamTest, TheWritersMarkerValueSurvivesAsItsNeighbour) {
+  TSAN* strip = group_.NewStrip();
+  strip->SetpSH(INT32_MIN);
+  TEffectRecord effect;
+  effect.X = INT32_MIN;
+  effect.SpeedV = INT32_MIN;
+  group_.Effect(group_.AddEffect(effect)).Active = true;
+  MemoryStream out;
+  ASSERT_TRUE(group_.SaveToStream(out));
+  ASSERT_TRUE(Load(out.Data()));
+  EXPECT_EQ(group_.Strip(0)->pSH(), INT32_MIN + 1);
+  EXPECT_EQ(group_.Effect(0).X, INT32_MIN + 1);
+  EXPECT_EQ(group_.Effect(0).SpeedV, INT32_MIN + 1);
+}
+
 TEST_F(AnimationStreamTest, SavingPurgesStripsThatNoActiveEffectShows) {
   for (int i = 0; i < 3; ++i) group_.NewStrip()->SetpW(10 + i);
   TEffectRecord shown;
