@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "about/splash.h"
 #include "app/lumetta.h"
 #include "document/zip_handler.h"
 #include "platform/folders.h"
+#include "platform/shared_instances.h"
 #include "tests/app/card_files.h"
 #include "tests/document/card_fixtures.h"
 
@@ -25,7 +27,7 @@ const document::Bytes kCursorFile("\0\0\2\0\1\0 cursor", 13);
 class CardObjectTest : public CardDesktopTest {
  protected:
   // A card of a 200 × 100 picture with a link, a message and windowed display.
-  void InstallCard(const document::Bytes& cursor = {}) {
+  void InstallCard(const document::Bytes& cursor = {}, const document::Bytes& aboutPicture = {}) {
     document::CardDocument source;
     source.ResetCard();
     source.SetpPicture(BitmapPayload(200, 100, 0x336699));
@@ -34,6 +36,7 @@ class CardObjectTest : public CardDesktopTest {
     source.SetpMessageVisible(true);
     source.SetFullScreen(false);
     if (!cursor.empty()) source.SetpCursor(document::PackPayload(cursor));
+    if (!aboutPicture.empty()) source.SetpAboutScrn(aboutPicture);
     InstallPlayer(CardFile(source));
   }
 
@@ -186,6 +189,26 @@ TEST_F(CardObjectTest, ExitTearsDownDeletesEveryTemporaryFileAndEndsTheProgram) 
   }
   EXPECT_TRUE(desktop.Windows().empty());
   EXPECT_FALSE(desktop.QuitRequested());  // no close event
+}
+
+TEST_F(CardObjectTest, AboutShowsTheCardsAboutPictureInTheCardsFont) {
+  platform::SetSharedPlatform(&desktop);
+  InstallCard({}, BitmapPayload(60, 40, 0x00FF00));
+  {
+    TLumettaV2 card(desktop);
+    ASSERT_TRUE(card.LoadOwnCard());
+    about::tsplash* screen = about::AboutScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->TextFont(), (platform::FontSpec{"Arial", 7, true, false}));
+    EXPECT_EQ(screen->TextColour(), 0xFFFFFFu);
+    int shownWidth = 0;
+    desktop.ScriptModal([&](platform::headless::HeadlessWindow&) { shownWidth = screen->ShownPicture().Width(); });
+    desktop.ScriptMenuChoice(static_cast<int>(view::CardCommandId::About));
+    card.View().CardCommand(view::CardCommandId::MenuLabel);
+    EXPECT_EQ(shownWidth, 60);
+  }
+  platform::ReleaseSharedInstances();
+  platform::SetSharedPlatform(nullptr);
 }
 
 }  // namespace
