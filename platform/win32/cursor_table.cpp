@@ -65,7 +65,8 @@ void CursorTable::Refresh() {
   HWND window = WindowFromPoint(position);
   if (!window || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return;
   const LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(position.x, position.y));
-  SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
+  SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+               MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
 }
 
 }  // namespace platform::win32

@@ -33,7 +33,8 @@ Win32Platform::Win32Platform() : mainThreadId_(GetCurrentThreadId()) {
   applicationClass.hInstance = instance;
   applicationClass.lpszClassName = kApplicationClass;
   RegisterClassExA(&applicationClass);
-  applicationWindow_ = CreateWindowExA(0, kApplicationClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+  applicationWindow_ =
+      CreateWindowExA(0, kApplicationClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
   SetWindowLongPtrA(applicationWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   calls_.SetTarget(applicationWindow_);
 }

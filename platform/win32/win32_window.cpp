@@ -65,7 +65,9 @@ void Win32Window::SetBounds(const Rect& bounds) {
 Rect Win32Window::Bounds() const {
   RECT r{};
   GetWindowRect(window_, &r);
-  if (parent_) MapWindowPoints(HWND_DESKTOP, static_cast<Win32Window*>(parent_)->window_, reinterpret_cast<POINT*>(&r), 2);
+  if (parent_) {
+    MapWindowPoints(HWND_DESKTOP, static_cast<Win32Window*>(parent_)->window_, reinterpret_cast<POINT*>(&r), 2);
+  }
   return {r.left, r.top, r.right, r.bottom};
 }
 

@@ -20,7 +20,7 @@ failures=0
 # shellcheck source=scripts/wine-session
 source "$root/scripts/wine-session" "$build/wineprefix-smoke"
 cleanup() {
-  [[ -n ${program:-} ]] && kill "$program" 2>/dev/null || true
+  if [[ -n ${program:-} ]]; then kill "$program" 2>/dev/null || true; fi
   wine_session_end
 }
 trap cleanup EXIT
@@ -53,6 +53,16 @@ wait_for() {
 
 expect_line() {
   if grep -qxF -- "$1" "$out"; then pass "$1"; else fail "expected the line \"$1\""; fi
+}
+
+# A line matching the extended pattern; a failure shows the lines that start like it.
+expect_match() {
+  local pattern=$1 what=$2 start=${1%%:*}
+  if grep -qE -- "$pattern" "$out"; then
+    pass "$what"
+  else
+    fail "$what: $(grep -- "${start#^}:" "$out" | head -3)"
+  fi
 }
 
 shot() { import -window root "$work/$1.png"; }
@@ -89,6 +99,14 @@ expect_ink() {
 
 click() { xdotool mousemove "$1" "$2" sleep 0.2 click "$3"; }
 
+# Without a window manager Xvfb gives the keyboard to the window under the pointer: keys are
+# pressed with the pointer on the window meant to get them.
+keys_at() {
+  local x=$1 y=$2
+  shift 2
+  xdotool mousemove "$x" "$y" sleep 0.3 "$@"
+}
+
 convert -size 32x32 xc:red -size 32x32 xc:blue +append -quality 95 "$work/picture.jpg"
 wwork=$(windows_path "$work")
 # The program's lines end in CR LF.
@@ -106,13 +124,12 @@ shot window
 # What needs no window.
 expect_line "arguments: [$wwork] [$wwork\\picture.jpg] [one] [two words]"
 expect_line "screen: 1280x1024"
-grep -q '^folder desktop: C:\\.*\\Desktop$' "$out" && pass "desktop folder" || fail "desktop folder"
-grep -q '^folder programs: C:\\.*\\Programs$' "$out" && pass "programs folder" || fail "programs folder"
+expect_match '^folder desktop: C:\\.*\\Desktop$' "desktop folder"
+expect_match '^folder programs: C:\\.*\\Programs$' "programs folder"
 expect_line "shell open of a missing file: refused"
-grep -q '^jpeg: 64x32 left .* ok$' "$out" && pass "JPEG decoded" || fail "JPEG decoded: $(grep '^jpeg:' "$out")"
+expect_match '^jpeg: 64x32 left .* ok$' "JPEG decoded"
 expect_line "jpeg of other bytes: refused: Not a JPEG file, bitmap untouched"
-grep -qE '^text drawn: [1-9][0-9]* pixels inked, 0 beyond the clip$' "$out" && pass "text drawn and clipped" ||
-  fail "text drawn: $(grep '^text drawn:' "$out")"
+expect_match '^text drawn: [1-9][0-9]* pixels inked, 0 beyond the clip$' "text drawn and clipped"
 expect_line "mci open unknown extension: 281 (Cannot determine the device type from the given filename extension.)"
 expect_line "mci open missing file: 275 (Cannot find the specified file. Make sure the path and filename are correct.)"
 expect_line "files: written yes, read 4 right, read-only yes, kept while read-only yes, removed yes, folder yes"
@@ -161,7 +178,7 @@ wait_for "menu: dismissed"
 
 # Typing into the message panel.
 click 330 300 1
-xdotool type --delay 50 "typed"
+keys_at 330 300 type --delay 50 "typed"
 
 # Full screen: the card inside the black backdrop, at the same numbers.
 click 200 160 2
@@ -184,15 +201,14 @@ expect_pixel windowed 200 160 ff0000 "windowed: card where it was"
 # The modal window: caption, tooltip, click, Esc.
 click 200 160 2
 wait_for "ready: modal"
-grep -q '^modal: activated at 200 200, client 300x150$' "$out" && pass "modal window placed" ||
-  fail "modal window: $(grep '^modal: activated' "$out")"
+expect_match '^modal: activated at 200 200, client 300x150$' "modal window placed"
 xdotool mousemove 350 300 sleep 0.1 mousemove 352 302
 sleep 2
 shot modal
 expect_pixel modal 350 290 0080ff "modal window shows its picture"
 click 352 302 1
 wait_for "modal: click"
-xdotool key Escape
+keys_at 352 302 key Escape
 wait_for "modal: result"
 expect_line "modal: result 2, visible afterwards no"
 
@@ -201,7 +217,7 @@ click 200 160 2
 wait_for "ready: messagebox"
 sleep 1
 shot messagebox
-xdotool key Return
+keys_at 640 512 key Return
 wait_for "messagebox: closed"
 
 # Save As: a typed name gets the default extension.
@@ -209,12 +225,11 @@ click 200 160 2
 wait_for "ready: saveas"
 sleep 2
 shot saveas
-xdotool type --delay 50 "smoke-copy"
+keys_at 360 220 type --delay 50 "smoke-copy"
 xdotool key Return
 wait_for "save:"
 # The dialog adds the default extension, or the chosen filter's as newer dialogs do.
-grep -qiE '^save: C:\\.*\\Desktop\\smoke-copy\.exe \| filter 1$' "$out" && pass "Save As answer" ||
-  fail "Save As: $(grep '^save:' "$out")"
+expect_match '^save: C:\\.*\\Desktop\\smoke-copy\.(exe|EXE) \| filter 1$' "Save As answer"
 
 # The end of the message loop.
 click 200 160 2
