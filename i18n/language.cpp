@@ -7,6 +7,7 @@
 #include "i18n/language_item.h"
 #include "i18n/language_keys.h"
 #include "i18n/readable_file_stream.h"
+#include "platform/ascii_case.h"
 #include "platform/folders.h"
 
 namespace i18n {
@@ -15,14 +16,7 @@ namespace {
 using document::Bytes;
 using document::Scramble;
 using document::ScrambleMode;
-
-std::string UpperCaseAscii(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
-}
+using platform::UpperCaseAscii;
 
 }  // namespace
 

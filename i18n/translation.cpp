@@ -2,14 +2,15 @@
 
 #include <memory>
 
+#include "platform/ascii_case.h"
 #include "platform/shared_instances.h"
 
 namespace i18n {
 namespace {
 
-bool IsTailCharacter(char c) { return c == ' ' || c == ',' || c == '.'; }
+using platform::UpperCaseAscii;
 
-char UpperCaseAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsTailCharacter(char c) { return c == ' ' || c == ',' || c == '.'; }
 
 std::string TranslateLine(const TLanguage* table, std::string_view line) {
   size_t bodyEnd = line.size();

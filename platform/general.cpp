@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "i18n/translation.h"
+#include "platform/ascii_case.h"
 #include "platform/shared_instances.h"
 
 namespace platform {
@@ -31,9 +32,6 @@ bool IsWordSeparator(char c) {
       return false;
   }
 }
-
-char LowerCaseAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char UpperCaseAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::unique_ptr<TGeneral>& GeneralSlot() {
   static std::unique_ptr<TGeneral> general;

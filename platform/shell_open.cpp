@@ -1,5 +1,6 @@
 #include "platform/shell_open.h"
 
+#include "platform/ascii_case.h"
 #include "platform/folders.h"
 
 namespace platform {
@@ -17,9 +18,7 @@ bool IsControl(char c) {
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
+    if (LowerCaseAscii(text[i]) != prefix[i]) return false;
   }
   return true;
 }
