@@ -15,6 +15,7 @@ constexpr char kUsage[] =
     "  make MANIFEST.json -o OUT [--player FILE]   build a card from a JSON manifest\n"
     "  inspect FILE                                print a card as JSON\n"
     "  extract FILE DIR                            write a card's media into DIR\n"
+    "  render FILE -o OUT.png [--at MS]            draw the card as the player shows it\n"
     "  lang build TABLE.tsv -o OUT [--name NAME]   make a language file from a translation table\n"
     "  lang dump FILE                              print a language file as JSON\n"
     "\n"
@@ -26,7 +27,8 @@ constexpr char kUsage[] =
 int main(int argc, char** argv) {
   using namespace tools;
   const std::map<std::string, int (*)(const Arguments&, std::ostream&, std::ostream&)> commands =
-      {{"make", RunMake}, {"inspect", RunInspect}, {"extract", RunExtract}, {"lang", RunLang}};
+      {{"make", RunMake}, {"inspect", RunInspect}, {"extract", RunExtract}, {"lang", RunLang},
+       {"render", RunRender}};
   Arguments arguments(argv + 1, argv + argc);
   if (arguments.empty()) return Failure(std::cerr, std::string("no command given\n\n") + kUsage);
   if (arguments[0] == "--help" || arguments[0] == "-h") {

@@ -1,0 +1,85 @@
+#include "tools/card_render.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/lumetta.h"
+#include "platform/headless/headless_platform.h"
+
+namespace tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The player's frame clock ticks once more than 8 ms have passed.
+constexpr uint32_t kTickStep = animation::TSAG::kTickInterval + 1;
+
+// A folder of its own for the special folders, so that the card's temporary files never land
+// anywhere else; gone again when the render is done.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "vellumio-render-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Steps the sprites through the first milliseconds of the card tick by tick, as the player's
+// frame clock would, and shows where they stand then. Where they stand does not depend on how
+// often they were drawn, so they are drawn once at the end.
+void RunAnimations(app::TLumettaV2& card, platform::headless::HeadlessPlatform& desktop, uint32_t until) {
+  animation::TSAG& animations = card.Animations();
+  animations.Clock().SetEnabled(false);
+  animations.Restart();
+  card.SetAnimationStopped(false);
+  for (uint32_t now = kTickStep; now <= until; now += kTickStep) {
+    desktop.Clock().Set(now);
+    animations.Advance();
+  }
+  desktop.Clock().Set(until);
+  animations.Advance();
+  card.View().Redraw(false);
+}
+
+void Hover(app::TLumettaV2& card, HoveredLabel which) {
+  view::CardLinks& links = card.View().Links();
+  const view::tlink& label = which == HoveredLabel::Web ? links.WebLabel() : links.MenuLabel();
+  const int inset = card.Document().FrameInset();
+  card.View().CardMouseMove(inset + label.Left() + label.Width() / 2, inset + label.Top() + label.Height() / 2);
+}
+
+}  // namespace
+
+bool RenderCard(const RenderOptions& options, gfx::Bitmap& image, std::string& error) {
+  ScratchFolder scratch;
+  platform::headless::HeadlessPlatform desktop;
+  desktop.HeadlessShellServices().SetFolderRoot(scratch.Path());
+  desktop.SetExecutablePath(options.card);
+  app::TLumettaV2 card(desktop);
+  if (!card.LoadOwnCard()) {
+    error = card.ErrorText();
+    return false;
+  }
+  card.SetFullScreen(options.fullScreen);
+  card.ShowCardWindow(true);
+  RunAnimations(card, desktop, std::min(options.at, kMaxRenderTime));
+  if (options.hover != HoveredLabel::None) Hover(card, options.hover);
+  auto& window = static_cast<platform::headless::HeadlessWindow&>(
+      options.fullScreen ? card.View().BackdropForm() : card.View().CardForm());
+  image = window.Snapshot();
+  return true;
+}
+
+}  // namespace tools
