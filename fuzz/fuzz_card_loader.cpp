@@ -4,14 +4,25 @@
 #include <cstdlib>
 #include <string>
 
+#include "animation/group.h"
 #include "document/card_block.h"
 #include "document/card_document.h"
+#include "platform/headless/headless_platform.h"
 
 namespace {
 
 using document::Bytes;
 using document::CardDocument;
 using document::MemoryStream;
+
+// The animation sections go into two groups kept for the whole run: each group's frame clock
+// is a thread, too costly to start for every input.
+animation::TSAG& Animations(int which) {
+  static platform::headless::HeadlessPlatform desktop;
+  static animation::TSAG first(desktop);
+  static animation::TSAG second(desktop);
+  return which == 0 ? first : second;
+}
 
 Bytes WrittenBlock(CardDocument& card) {
   MemoryStream block;
@@ -23,12 +34,12 @@ Bytes WrittenBlock(CardDocument& card) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryStream file{Bytes(reinterpret_cast<const char*>(data), size)};
-  CardDocument card;
+  CardDocument card(nullptr, &Animations(0));
   if (!document::LoadFromStream(card, file)) return 0;
 
   Bytes first = WrittenBlock(card);
   MemoryStream again{Bytes(first)};
-  CardDocument reread;
+  CardDocument reread(nullptr, &Animations(1));
   if (!document::LoadFromStream(reread, again)) std::abort();
   if (WrittenBlock(reread) != first) std::abort();
   return 0;
