@@ -27,6 +27,7 @@ class TGeneral {
   void WaitWithMessages(int milliseconds);
 
   // The error box: the message and the caption "Error", each translated, with the error icon.
+  // Without an owner the box belongs to the main window.
   void ShowErrorBox(std::string_view message, Window* owner = nullptr);
   // Shows "Out of memory", releases the shared instances and ends the program.
   [[noreturn]] void FatalOutOfMemory(Window* owner = nullptr);
