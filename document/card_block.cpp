@@ -18,6 +18,23 @@ std::string_view PlayerPartOf(std::string_view file) {
   return file.substr(0, static_cast<size_t>(FindCardBlock(file, true)));
 }
 
+namespace {
+
+// The player image in a buffer with room for the card block after it, so that the block's
+// large payloads are not copied again and again while the buffer grows. Packed payloads are
+// hardly ever larger than what they pack.
+Bytes WithRoomForBlock(const CardDocument& card) {
+  constexpr size_t kRoomForTheRest = 64 << 10;
+  Bytes buffer;
+  buffer.reserve(card.PlayerImage().size() + card.pPicture().size() + card.SoundBytes().size() +
+                 card.CursorBytes().size() + card.AboutPicture().File().size() +
+                 kRoomForTheRest);
+  buffer = card.PlayerImage();
+  return buffer;
+}
+
+}  // namespace
+
 bool LoadFromFile(CardDocument& card, const std::string& path) {
   card.SetErrorText(kErrorFileNotFound);
   if (!FileExists(path)) return false;
@@ -97,7 +114,7 @@ bool SaveCopy(CardDocument& card, const std::string& path) {
   }
   card.SetErrorText(kErrorOutOfMemory);
   try {
-    MemoryStream copy(card.PlayerImage());
+    MemoryStream copy(WithRoomForBlock(card));
     if (!WriteCardBlock(card, copy)) return false;
     std::string errorText;
     bool replaced = ReplaceFileWith(path, copy.Data(), errorText);

@@ -18,17 +18,26 @@ namespace {
 constexpr size_t kJfifOffsetInJpeg = 6;
 constexpr size_t kJfifSearchLength = 200;
 
-// Packing and unpacking through the shared zip handler; "Out of memory" stays in the error text.
-bool Pack(Bytes& text, std::string& errorText) {
-  TZipHandler* zip = ZipHandler();
+// Payloads are packed and unpacked whole, without scratch copies: a card's sound alone may be
+// tens of megabytes. "Out of memory" stays in the error text, as after every payload step.
+Bytes Packed(std::string_view data, std::string& errorText) {
   errorText = kErrorOutOfMemory;
-  return zip && zip->PackText(text, errorText);
+  return PackPayload(data);
 }
 
-bool Unpack(Bytes& text, std::string& errorText) {
-  TZipHandler* zip = ZipHandler();
+Bytes Unpacked(Bytes& packed, std::string& errorText) {
   errorText = kErrorOutOfMemory;
-  return zip && zip->UnpackText(text, errorText);
+  MemoryStream source = MemoryStream::Over(packed);
+  return UnpackPayload(source);
+}
+
+// The JPEG file inside unpacked picture data, from its start-of-image marker to its
+// end-of-image marker: what follows (the end of a picture holder) is not part of it.
+Bytes JpegFile(Bytes data, size_t start) {
+  data.erase(0, start);
+  size_t endOfImage = data.rfind("\xFF\xD9");
+  if (endOfImage != Bytes::npos) data.resize(endOfImage + 2);
+  return data;
 }
 
 // Runs a setter or getter body; an error inside it ends it quietly, so that the stream goes on
@@ -125,19 +134,13 @@ void CardDocument::ResetCardCursor() {
 
 void CardDocument::SetpPicture(Bytes payload) {
   Guarded([&] {
-    pictureText_ = payload;
-    if (!Unpack(payload, errorText_)) return;
-    std::string_view head = std::string_view(payload).substr(0, kJfifSearchLength);
-    size_t jfif = head.find("JFIF");
+    pictureText_ = std::move(payload);
+    Bytes data = Unpacked(pictureText_, errorText_);
+    size_t jfif = std::string_view(data).substr(0, kJfifSearchLength).find("JFIF");
     if (jfif != std::string_view::npos && jfif > kJfifOffsetInJpeg) {
-      // What follows the JPEG's end-of-image marker (the end of a picture holder) is not
-      // part of the picture file.
-      Bytes jpeg = payload.substr(jfif - kJfifOffsetInJpeg);
-      size_t endOfImage = jpeg.rfind("\xFF\xD9");
-      if (endOfImage != Bytes::npos) jpeg.resize(endOfImage + 2);
-      picture_.LoadJpeg(std::move(jpeg));
+      picture_.LoadJpeg(JpegFile(std::move(data), jfif - kJfifOffsetInJpeg));
     } else {
-      MemoryStream stream(std::move(payload));
+      MemoryStream stream(std::move(data));
       TPic holder(&picture_);
       std::string ignored;
       ReadComponentStream(stream, holder, ignored);
@@ -146,16 +149,19 @@ void CardDocument::SetpPicture(Bytes payload) {
 }
 
 Bytes CardDocument::pSound() const {
-  Bytes packed = soundBytes_;
-  Guarded([&] { Pack(packed, errorText_); });
+  Bytes packed;
+  Guarded([&] { packed = Packed(soundBytes_, errorText_); });
   return packed;
 }
 
 void CardDocument::SetpSound(Bytes packed) {
   Guarded([&] {
     // Bytes that do not unpack stay as they are; starting the sound then fails.
-    Unpack(packed, errorText_);
-    soundBytes_ = std::move(packed);
+    try {
+      soundBytes_ = Unpacked(packed, errorText_);
+    } catch (const std::exception&) {
+      soundBytes_ = std::move(packed);
+    }
   });
 }
 
@@ -181,9 +187,8 @@ void CardDocument::SetpLinkColor(int32_t color) {
 }
 
 Bytes CardDocument::pCursor() const {
-  if (cursorBytes_.empty()) return {};
-  Bytes packed = cursorBytes_;
-  Guarded([&] { Pack(packed, errorText_); });
+  Bytes packed;
+  if (!cursorBytes_.empty()) Guarded([&] { packed = Packed(cursorBytes_, errorText_); });
   return packed;
 }
 
@@ -193,8 +198,12 @@ void CardDocument::SetpCursor(Bytes packed) {
       ResetCardCursor();
       return;
     }
-    cursorBytes_ = std::move(packed);
-    Unpack(cursorBytes_, errorText_);
+    // Bytes that do not unpack stay as they are; loading the cursor then fails.
+    try {
+      cursorBytes_ = Unpacked(packed, errorText_);
+    } catch (const std::exception&) {
+      cursorBytes_ = std::move(packed);
+    }
     hooks_.LoadCardCursor(cursorBytes_);
   });
 }
@@ -204,24 +213,18 @@ Bytes CardDocument::pAboutScrn() const {
   Guarded([&] {
     MemoryStream stream;
     TPic holder(const_cast<CardPicture*>(&aboutPicture_));
-    if (!WriteComponentStream(stream, holder)) return;
-    packed = std::move(stream.Data());
-    Pack(packed, errorText_);
+    if (WriteComponentStream(stream, holder)) packed = Packed(stream.Data(), errorText_);
   });
   return packed;
 }
 
 void CardDocument::SetpAboutScrn(Bytes packed) {
-  Guarded([&] { ReadPictureHolder(packed, aboutPicture_); });
-}
-
-bool CardDocument::ReadPictureHolder(const Bytes& data, CardPicture& picture) {
-  Bytes unpacked = data;
-  if (!Unpack(unpacked, errorText_)) return false;
-  MemoryStream stream(std::move(unpacked));
-  TPic holder(&picture);
-  std::string ignored;
-  return ReadComponentStream(stream, holder, ignored);
+  Guarded([&] {
+    MemoryStream stream(Unpacked(packed, errorText_));
+    TPic holder(&aboutPicture_);
+    std::string ignored;
+    ReadComponentStream(stream, holder, ignored);
+  });
 }
 
 Bytes CardDocument::pMessage() const {

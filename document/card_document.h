@@ -136,8 +136,6 @@ class CardDocument : public Component {
 
  private:
   void ResetCardCursor();
-  // Unpacks and reads a picture-holder stream into the picture; false leaves it unchanged.
-  bool ReadPictureHolder(const Bytes& data, CardPicture& picture);
 
   CardHooks defaultHooks_;
   CardHooks& hooks_;

@@ -45,6 +45,8 @@ class CardPicture : public Picture {
 
   std::string ImageClassName() const override;
   Bytes ImageFile() const override { return file_; }
+  // The file the image was made from, without a copy.
+  const Bytes& File() const { return file_; }
   bool LoadImage(std::string_view imageClass, Bytes file) override;
 
  private:

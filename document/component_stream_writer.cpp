@@ -26,6 +26,15 @@ class ComponentWriter {
  private:
   void WriteProperties(const Persistent& object, const std::string& prefix) {
     for (const Property& property : object.Properties()) {
+      if (property.kind == PropertyKind::Text) {
+        // Fetched once: a text getter may do real work, such as packing a large payload.
+        if (!property.IsStored(object) || !property.HasSetter()) continue;
+        Bytes text = property.getBytes(object);
+        if (text.empty()) continue;
+        WriteShortString(prefix + property.name);
+        WriteText(text);
+        continue;
+      }
       if (!property.IsWritten(object)) continue;
       if (property.kind == PropertyKind::Object) {
         WriteProperties(*property.getObject(object), prefix + property.name + ".");
