@@ -30,6 +30,7 @@
 #include "document/card_document.h"
 #include "document/card_file.h"
 #include "document/component_stream.h"
+#include "document/file_stream.h"
 #include "document/pic_holder.h"
 #include "document/zip_handler.h"
 #include "gfx/bmp_writer.h"
@@ -238,8 +239,8 @@ void LoadBaseline(benchmark::State& state) {
 
 void FindCardBlock(benchmark::State& state) {
   for (auto _ : state) {
-    Bytes file = ReadFile(Card().scanFile);
-    if (document::FindCardBlock(file) < 0) std::abort();
+    auto file = document::FileStream::OpenForReading(Card().scanFile.string());
+    if (!file || document::FindCardBlock(*file) < 0) std::abort();
   }
 }
 

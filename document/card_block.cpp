@@ -1,11 +1,12 @@
 #include "document/card_block.h"
 
-#include <new>
+#include <memory>
 
 #include "document/card_block_finder.h"
 #include "document/card_file.h"
 #include "document/component_stream.h"
 #include "document/component_string.h"
+#include "document/file_stream.h"
 
 namespace document {
 
@@ -39,16 +40,12 @@ bool LoadFromFile(CardDocument& card, const std::string& path) {
   card.SetErrorText(kErrorFileNotFound);
   if (!FileExists(path)) return false;
   card.SetErrorText(kErrorOutOfMemory);
-  try {
-    MemoryStream file;
-    if (ReadWholeFile(path, file.Data()) != FileReadResult::Read) return false;
-    card.SetErrorText(kErrorUnknownFormat);
-    if (!LoadFromStream(card, file)) return false;
-    card.SetFileName(path);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  std::unique_ptr<FileStream> file = FileStream::OpenForReading(path);
+  if (!file) return false;
+  card.SetErrorText(kErrorUnknownFormat);
+  if (!LoadFromStream(card, *file)) return false;
+  card.SetFileName(path);
+  return true;
 }
 
 bool LoadFromStream(CardDocument& card, ByteStream& stream) {
@@ -97,12 +94,8 @@ bool WriteCardBlock(CardDocument& card, MemoryStream& buffer) {
 bool CanOverwrite(CardDocument& card, const std::string& path) {
   if (!FileExists(path)) return true;
   card.SetErrorText(kErrorFileInUse);
-  try {
-    Bytes file;
-    return ReadWholeFile(path, file) == FileReadResult::Read && FindCardBlock(file) >= 0;
-  } catch (const std::exception&) {
-    return false;
-  }
+  std::unique_ptr<FileStream> file = FileStream::OpenForReading(path);
+  return file && FindCardBlock(*file) >= 0;
 }
 
 bool SaveCopy(CardDocument& card, const std::string& path) {

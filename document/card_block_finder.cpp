@@ -1,5 +1,6 @@
 #include "document/card_block_finder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -46,36 +47,71 @@ bool MatchesAt(std::string_view data, size_t position, const std::string& needle
   return true;
 }
 
+// Walks 'T' positions from the end backwards through one window of the data after another and
+// follows the chain of texts that opens a card block.
+class BlockScanner {
+ public:
+  BlockScanner()
+      : chain_{&CardClassName(), &StreamSignature(), &IdentityClassName(), &StreamSignature()} {}
+
+  // The longest text, less its first byte: how far a match may reach past a window's end.
+  static size_t Reach() { return IdentityClassName().size() - 1; }
+
+  // Scans the positions before scanEnd in window, which starts at offset in the data and may
+  // hold up to Reach() bytes after scanEnd for comparisons. The block's offset, or -1.
+  int64_t Scan(std::string_view window, size_t scanEnd, uint64_t offset) {
+    const char* begin = window.data();
+    const char* end = begin + scanEnd;
+    while (const char* hit = FindLastT(begin, end)) {
+      size_t position = static_cast<size_t>(hit - begin);
+      if (MatchesAt(window, position, *chain_[state_]) && ++state_ == kChainLength) {
+        return static_cast<int64_t>(offset + position);
+      }
+      end = hit;
+    }
+    return -1;
+  }
+
+ private:
+  static constexpr size_t kChainLength = 4;
+  // Backwards: the card's class name, then each earlier text of the block's head in turn.
+  const std::string* chain_[kChainLength];
+  size_t state_ = 0;
+};
+
 }  // namespace
 
 int64_t FindCardBlock(std::string_view data, bool endIfNone) {
-  // Backwards: the card's class name, then each earlier text of the block's head in turn.
-  const std::string* const chain[] = {&CardClassName(), &StreamSignature(), &IdentityClassName(),
-                                      &StreamSignature()};
-  constexpr size_t kChainLength = sizeof(chain) / sizeof(chain[0]);
-  size_t state = 0;
-  const char* begin = data.data();
-  const char* end = begin + data.size();
-  while (const char* hit = FindLastT(begin, end)) {
-    size_t position = static_cast<size_t>(hit - begin);
-    if (MatchesAt(data, position, *chain[state]) && ++state == kChainLength) {
-      return static_cast<int64_t>(position);
-    }
-    end = hit;
-  }
-  return endIfNone ? static_cast<int64_t>(data.size()) : -1;
+  BlockScanner scanner;
+  int64_t found = scanner.Scan(data, data.size(), 0);
+  if (found >= 0 || !endIfNone) return found;
+  return static_cast<int64_t>(data.size());
 }
 
 int64_t FindCardBlock(ByteStream& stream, bool endIfNone) {
   if (auto* memory = dynamic_cast<MemoryStream*>(&stream)) {
     return FindCardBlock(std::string_view(memory->Data()), endIfNone);
   }
-  Bytes data;
-  uint64_t size = stream.Size();
-  if (!stream.Seek(0) || size > data.max_size()) return endIfNone ? static_cast<int64_t>(size) : -1;
-  data.resize(static_cast<size_t>(size));
-  data.resize(stream.Read(data.data(), data.size()));
-  return FindCardBlock(std::string_view(data), endIfNone);
+  // Other streams are read backwards a window at a time into one reused buffer; each window
+  // also holds the first bytes of the one after it, for matches across the border.
+  constexpr uint64_t kWindow = 1 << 20;
+  const uint64_t size = stream.Size();
+  const int64_t none = endIfNone ? static_cast<int64_t>(size) : -1;
+  BlockScanner scanner;
+  Bytes window;
+  Bytes carried;  // the first bytes of the window after this one
+  for (uint64_t end = size; end > 0;) {
+    uint64_t begin = end > kWindow ? end - kWindow : 0;
+    auto length = static_cast<size_t>(end - begin);
+    window.resize(length);
+    if (!stream.Seek(begin) || stream.Read(window.data(), length) != length) return none;
+    window += carried;
+    int64_t found = scanner.Scan(window, length, begin);
+    if (found >= 0) return found;
+    carried = window.substr(0, std::min(BlockScanner::Reach(), length));
+    end = begin;
+  }
+  return none;
 }
 
 }  // namespace document

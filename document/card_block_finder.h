@@ -14,8 +14,8 @@ namespace document {
 // data.size() when endIfNone is set.
 int64_t FindCardBlock(std::string_view data, bool endIfNone = false);
 
-// The same over a whole stream, read from its first byte. The stream's position afterwards is
-// unspecified. A stream that cannot be read whole counts as one without a block.
+// The same over a whole stream. The stream's position afterwards is unspecified; a stream
+// that cannot be read counts as one without a block.
 int64_t FindCardBlock(ByteStream& stream, bool endIfNone = false);
 
 }  // namespace document

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "document/card_signature.h"
+#include "document/file_stream.h"
 
 using namespace std::string_literals;
 
@@ -64,6 +67,31 @@ TEST(FindCardBlock, ReadsAStreamFromItsStart) {
   stream.Seek(stream.Size());
   EXPECT_EQ(FindCardBlock(stream), 6);
 }
+
+// Files are scanned backwards a window (1 MiB) at a time: a block's texts may straddle the
+// border between two windows.
+class FindCardBlockInFiles : public testing::TestWithParam<int> {};
+
+TEST_P(FindCardBlockInFiles, FindsWhatTheWholeDataScanFinds) {
+  constexpr size_t kWindow = 1 << 20;
+  // The border lies GetParam() bytes before the end of the block's head.
+  Bytes data = Bytes(kWindow, 'T') + BlockHead() + Bytes(kWindow - GetParam(), 'x');
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("find_card_block_" + std::to_string(GetParam()))).string();
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::fwrite(data.data(), 1, data.size(), out);
+  std::fclose(out);
+
+  auto file = FileStream::OpenForReading(path);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(FindCardBlock(*file), FindCardBlock(data));
+  EXPECT_EQ(FindCardBlock(data), static_cast<int64_t>(kWindow));
+  file.reset();
+  std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(AcrossTheBorder, FindCardBlockInFiles,
+                         testing::Range(0, 50, 3));
 
 }  // namespace
 }  // namespace document
