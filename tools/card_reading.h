@@ -1,16 +1,18 @@
-// Loading a card file for inspection: the card as the player holds it, plus where its block
-// starts and what its identity record says.
+// Loading a card file for inspection: the card and its animations as the player holds them,
+// plus where its block starts and what its identity record says.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "document/card_document.h"
+#include "tools/tool_animations.h"
 
 namespace tools {
 
 struct LoadedCard {
-  document::CardDocument card;
+  ToolAnimations animations;
+  document::CardDocument card{nullptr, &animations.Group()};
   int64_t blockOffset = -1;
   document::Bytes identity;
 };

@@ -1,7 +1,9 @@
 // vellumio-card extract: each medium of a card in a file of its own format.
 #include <filesystem>
 
+#include "animation/group.h"
 #include "document/card_file.h"
+#include "document/zip_handler.h"
 #include "tools/card_media.h"
 #include "tools/card_reading.h"
 #include "tools/commands.h"
@@ -17,7 +19,8 @@ constexpr char kUsage[] =
     "\n"
     "Writes the media of the card in FILE into DIR, each in its own format: picture.bmp or\n"
     "picture.jpg, sound.mid/.wav/.mp3/.wma, cursor.cur, about.bmp or about.jpg, and the message\n"
-    "as message.txt (UTF-8). Media the card does not have are left out.\n";
+    "as message.txt (UTF-8), and each animation strip's image as strips/N.bmp (N from 0).\n"
+    "Media the card does not have are left out.\n";
 
 }  // namespace
 
@@ -51,6 +54,15 @@ int RunExtract(const Arguments& arguments, std::ostream& out, std::ostream& err)
     files.emplace_back("about" + extension, card.AboutPicture().ImageFile());
   }
   files.emplace_back("message.txt", Windows1252ToUtf8(card.MessageText()));
+  const animation::TSAG& animations = loaded.animations.Group();
+  if (animations.StripHigh() >= 0) {
+    fs::create_directories(folder / "strips", failed);
+    if (failed) return Failure(err, "folder \"" + (folder / "strips").string() + "\" cannot be made");
+  }
+  for (int32_t i = 0; i <= animations.StripHigh(); ++i) {
+    document::MemoryStream packed(animations.Strip(i)->pI());
+    files.emplace_back("strips/" + std::to_string(i) + ".bmp", document::UnpackPayload(packed));
+  }
 
   for (const auto& [name, bytes] : files) {
     std::string path = (folder / name).string();

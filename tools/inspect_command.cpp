@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "animation/effect_object.h"
+#include "animation/group.h"
 #include "document/card_document.h"
 #include "document/zip_handler.h"
 #include "tools/card_media.h"
@@ -20,7 +22,8 @@ constexpr char kUsage[] =
     "\n"
     "Prints the card in FILE (a player with a card, or a bare card block) as one JSON object:\n"
     "blockOffset, identity, card (every published property as the player holds it after\n"
-    "loading) and summaries of picture, sound, cursor and about picture.\n";
+    "loading), summaries of picture, sound, cursor and about picture, and the animation\n"
+    "strips and effects as the player holds them after loading.\n";
 
 // Packed media are summarised on their own; in the property listing they show their size.
 const std::set<std::string> kPayloadProperties = {"pPicture", "pSound", "pCursor", "pAboutScrn"};
@@ -70,6 +73,38 @@ Json MediumSummary(const document::Bytes& bytes) {
   return {{"bytes", bytes.size()}, {"sha256", Sha256Hex(bytes)}};
 }
 
+Json StripSummary(const animation::TSAN& strip) {
+  Json sha256 = nullptr;
+  try {
+    document::MemoryStream packed(strip.pI());
+    sha256 = Sha256Hex(document::UnpackPayload(packed));
+  } catch (const std::exception&) {
+  }
+  return {{"pW", strip.pW()},
+          {"width", strip.Image().Width()},
+          {"height", strip.Image().Height()},
+          {"frameCount", strip.FrameCount()},
+          {"sha256", sha256}};
+}
+
+// An effect as its stream would carry it.
+Json EffectSummary(const animation::TEffectRecord& effect) {
+  animation::TAEO streamed;
+  animation::ToEffectObject(effect, streamed);
+  return {{"pX", streamed.pX},   {"pY", streamed.pY},   {"pT", streamed.pT},
+          {"pID", streamed.pID}, {"pFV", streamed.pFV}, {"pFH", streamed.pFH},
+          {"pD", streamed.pD},   {"pI", streamed.pI},   {"pF", streamed.pF},
+          {"pFS", streamed.pFS}, {"pSH", streamed.pSH}, {"pSV", streamed.pSV},
+          {"pSSH", streamed.pSSH}, {"pSSV", streamed.pSSV}};
+}
+
+Json AnimationSummary(const animation::TSAG& group) {
+  Json strips = Json::array(), effects = Json::array();
+  for (int32_t i = 0; i <= group.StripHigh(); ++i) strips.push_back(StripSummary(*group.Strip(i)));
+  for (int32_t i = 0; i <= group.EffectHigh(); ++i) effects.push_back(EffectSummary(group.Effect(i)));
+  return {{"strips", strips}, {"effects", effects}};
+}
+
 }  // namespace
 
 int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -95,6 +130,7 @@ int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err)
        {{"format", PictureFormatName(about)},
         {"width", about.Image().Width()},
         {"height", about.Image().Height()}}},
+      {"animation", AnimationSummary(loaded.animations.Group())},
   };
   out << report.dump(2) << "\n";
   return 0;

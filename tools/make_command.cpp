@@ -4,10 +4,12 @@
 #include "document/card_block.h"
 #include "document/card_file.h"
 #include "document/zip_handler.h"
+#include "gfx/bmp_reader.h"
 #include "tools/card_media.h"
 #include "tools/commands.h"
 #include "tools/jfif.h"
 #include "tools/manifest.h"
+#include "tools/tool_animations.h"
 #include "tools/windows_1252.h"
 
 namespace tools {
@@ -28,7 +30,12 @@ constexpr char kUsage[] =
     "                     split (0-255), swapColor\n"
     "  bands              a list of {\"inner\": colour, \"outer\": colour, \"width\": 0-255}\n"
     "  linkColor, messageColor, messageBkColor   colours: 0 to 0xFFFFFF, red in the low byte\n"
-    "  messageVisible, messageBorder, fullScreen   true or false\n";
+    "  messageVisible, messageBorder, fullScreen   true or false\n"
+    "  strips             a list of {\"image\": BMP file of frames side by side, \"pW\": frame\n"
+    "                     width} with optional defaults pD, pT, pFV, pFH, pF, pSH, pSV\n"
+    "  effects            a list of {\"strip\": index into strips} with optional x, y,\n"
+    "                     transparent, flipV, flipH, delay (ms), flash (0-2), speedH, speedV;\n"
+    "                     a strip that no effect shows is left out of the card\n";
 
 struct MakeOptions {
   std::string manifest;
@@ -173,6 +180,62 @@ bool ApplySettings(const Manifest& manifest, document::CardDocument& card, std::
   return true;
 }
 
+bool AddStrip(const ManifestStrip& strip, animation::TSAG& group, std::string& error) {
+  document::Bytes file;
+  if (!ReadMedium("strip image", strip.image, file, error)) return false;
+  gfx::Bitmap image;
+  std::string why;
+  if (!gfx::ReadBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size(), image, why)) {
+    error = "strip image \"" + strip.image + "\" is not a BMP file: " + why;
+    return false;
+  }
+  if (image.Width() < strip.pW) {
+    error = "strip image \"" + strip.image + "\" is narrower than its frame width pW";
+    return false;
+  }
+  animation::TSAN* made = group.NewStrip();
+  made->SetpI(document::PackPayload(file));
+  if (made->Image().Width() != image.Width() || made->Image().Height() != image.Height()) {
+    error = "strip image \"" + strip.image + "\" does not fit beside the strips before it";
+    return false;
+  }
+  made->SetpW(strip.pW);
+  if (strip.pD) made->SetpD(*strip.pD);
+  if (strip.pT) made->SetpT(*strip.pT);
+  if (strip.pFV) made->SetpFV(*strip.pFV);
+  if (strip.pFH) made->SetpFH(*strip.pFH);
+  if (strip.pF) made->SetpF(*strip.pF);
+  if (strip.pSH) made->SetpSH(*strip.pSH);
+  if (strip.pSV) made->SetpSV(*strip.pSV);
+  return true;
+}
+
+// The manifest's limits keep within the group's tables, so every strip and effect finds room.
+bool ApplyAnimations(const Manifest& manifest, animation::TSAG& group, std::string& error) {
+  if (manifest.strips) {
+    for (const ManifestStrip& strip : *manifest.strips) {
+      if (!AddStrip(strip, group, error)) return false;
+    }
+  }
+  if (manifest.effects) {
+    for (const ManifestEffect& effect : *manifest.effects) {
+      animation::TEffectRecord record;
+      record.StripIndex = effect.strip;
+      record.X = effect.x;
+      record.Y = effect.y;
+      record.Transparent = effect.transparent;
+      record.FlipV = effect.flipV;
+      record.FlipH = effect.flipH;
+      record.Delay = effect.delay;
+      record.Flash = effect.flash;
+      record.SpeedH = effect.speedH;
+      record.SpeedV = effect.speedV;
+      group.Effect(group.AddEffect(record)).Active = true;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -192,9 +255,11 @@ int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   std::string folder = std::filesystem::path(options.manifest).parent_path().string();
   if (!ParseManifest(manifestText, folder, manifest, error)) return Failure(err, error);
 
-  document::CardDocument card;
+  ToolAnimations animations;
+  document::CardDocument card(nullptr, &animations.Group());
   card.ResetCard();
-  if (!ApplyMedia(manifest, card, err, error) || !ApplySettings(manifest, card, error)) {
+  if (!ApplyMedia(manifest, card, err, error) || !ApplySettings(manifest, card, error) ||
+      !ApplyAnimations(manifest, animations.Group(), error)) {
     return Failure(err, error);
   }
 

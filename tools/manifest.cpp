@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "animation/group.h"
 #include "document/card_document.h"
 #include "document/frame_bands.h"
 #include "document/frame_styles.h"
@@ -116,6 +117,152 @@ bool ReadBands(const Json& value, Manifest& manifest, std::string& error) {
   return true;
 }
 
+// The fields of one strip or effect object: each reads and checks its value; a missing
+// required field or an unknown name is an error.
+template <class Item>
+struct FieldReader {
+  bool required = false;
+  std::function<bool(const Json&, Item&)> read;
+};
+
+template <class Item>
+bool ReadItem(const Json& value, const std::map<std::string, FieldReader<Item>>& fields, Item& item,
+              std::string& complaint) {
+  if (!value.is_object()) return false;
+  for (const auto& [name, field] : value.items()) {
+    auto reader = fields.find(name);
+    if (reader == fields.end() || !reader->second.read(field, item)) {
+      complaint = "; \"" + name + "\" is not";
+      return false;
+    }
+  }
+  for (const auto& [name, field] : fields) {
+    if (field.required && !value.contains(name)) {
+      complaint = "; \"" + name + "\" is missing";
+      return false;
+    }
+  }
+  return true;
+}
+
+template <class Item, class T>
+FieldReader<Item> IntegerField(T Item::*member, int64_t low, int64_t high, bool required = false) {
+  return {required, [=](const Json& value, Item& item) {
+            std::optional<int64_t> number = IntegerIn(value, low, high);
+            if (number) item.*member = static_cast<T>(*number);
+            return number.has_value();
+          }};
+}
+
+template <class Item, class T>
+FieldReader<Item> OptionalIntegerField(std::optional<T> Item::*member, int64_t low, int64_t high) {
+  return {false, [=](const Json& value, Item& item) {
+            std::optional<int64_t> number = IntegerIn(value, low, high);
+            if (number) item.*member = static_cast<T>(*number);
+            return number.has_value();
+          }};
+}
+
+template <class Item, class Flag>
+FieldReader<Item> BooleanField(Flag Item::*member) {
+  return {false, [=](const Json& value, Item& item) {
+            if (!value.is_boolean()) return false;
+            item.*member = value.get<bool>();
+            return true;
+          }};
+}
+
+constexpr int64_t kMaxSpeed = 99;
+constexpr int64_t kMaxFlash = 2;
+constexpr int64_t kMaxPosition = 32767;
+
+bool ReadStrips(const Json& value, Manifest& manifest, const std::string& folder,
+                std::string& error) {
+  const std::string what =
+      "a list of at most 200 strips, each {\"image\": BMP file, \"pW\": frame width 1 to "
+      "32767} with optional \"pD\" (0 to 5000), \"pT\", \"pFV\", \"pFH\", \"pF\" (0 to 2), "
+      "\"pSH\" and \"pSV\" (-99 to 99)";
+  using S = ManifestStrip;
+  const std::map<std::string, FieldReader<S>> fields = {
+      {"image",
+       {true,
+        [&](const Json& field, S& strip) {
+          if (!field.is_string() || field.get<std::string>().empty()) return false;
+          std::filesystem::path path = std::filesystem::u8path(field.get<std::string>());
+          if (path.is_relative()) path = std::filesystem::u8path(folder) / path;
+          strip.image = path.string();
+          return true;
+        }}},
+      {"pW", IntegerField(&S::pW, 1, animation::TSAN::kMaxFrameWidth, true)},
+      {"pD", OptionalIntegerField(&S::pD, 0, animation::TSAN::kMaxDelay)},
+      {"pT", BooleanField(&S::pT)},
+      {"pFV", BooleanField(&S::pFV)},
+      {"pFH", BooleanField(&S::pFH)},
+      {"pF", OptionalIntegerField(&S::pF, 0, kMaxFlash)},
+      {"pSH", OptionalIntegerField(&S::pSH, -kMaxSpeed, kMaxSpeed)},
+      {"pSV", OptionalIntegerField(&S::pSV, -kMaxSpeed, kMaxSpeed)},
+  };
+  if (!value.is_array() || value.size() > static_cast<size_t>(animation::TSAG::kMaxStrips)) {
+    return Fail(error, "strips", what);
+  }
+  std::vector<ManifestStrip> strips;
+  for (const Json& item : value) {
+    ManifestStrip strip;
+    std::string complaint;
+    if (!ReadItem(item, fields, strip, complaint)) return Fail(error, "strips", what + complaint);
+    strips.push_back(std::move(strip));
+  }
+  manifest.strips = std::move(strips);
+  return true;
+}
+
+bool ReadEffects(const Json& value, Manifest& manifest, std::string& error) {
+  const std::string what =
+      "a list of at most 1000 effects, each {\"strip\": index into strips} with optional "
+      "\"x\" and \"y\" (-32767 to 32767), \"transparent\", \"flipV\", \"flipH\", \"delay\" "
+      "(0 to 5000), \"flash\" (0 to 2), \"speedH\" and \"speedV\" (-99 to 99)";
+  using E = ManifestEffect;
+  const std::map<std::string, FieldReader<E>> fields = {
+      {"strip", IntegerField(&E::strip, 0, animation::TSAG::kMaxStrips - 1, true)},
+      {"x", IntegerField(&E::x, -kMaxPosition, kMaxPosition)},
+      {"y", IntegerField(&E::y, -kMaxPosition, kMaxPosition)},
+      {"transparent", BooleanField(&E::transparent)},
+      {"flipV", BooleanField(&E::flipV)},
+      {"flipH", BooleanField(&E::flipH)},
+      {"delay", IntegerField(&E::delay, 0, animation::TSAN::kMaxDelay)},
+      {"flash", IntegerField(&E::flash, 0, kMaxFlash)},
+      {"speedH", IntegerField(&E::speedH, -kMaxSpeed, kMaxSpeed)},
+      {"speedV", IntegerField(&E::speedV, -kMaxSpeed, kMaxSpeed)},
+  };
+  if (!value.is_array() || value.size() > static_cast<size_t>(animation::TSAG::kMaxEffects)) {
+    return Fail(error, "effects", what);
+  }
+  std::vector<ManifestEffect> effects;
+  for (const Json& item : value) {
+    ManifestEffect effect;
+    std::string complaint;
+    if (!ReadItem(item, fields, effect, complaint)) return Fail(error, "effects", what + complaint);
+    effects.push_back(effect);
+  }
+  manifest.effects = std::move(effects);
+  return true;
+}
+
+// Every effect must name one of the manifest's strips.
+bool CheckEffectStrips(const Manifest& manifest, std::string& error) {
+  if (!manifest.effects) return true;
+  const size_t strips = manifest.strips ? manifest.strips->size() : 0;
+  for (size_t i = 0; i < manifest.effects->size(); ++i) {
+    if (static_cast<size_t>((*manifest.effects)[i].strip) >= strips) {
+      error = "manifest key \"effects\": effect " + std::to_string(i) + " names strip " +
+              std::to_string((*manifest.effects)[i].strip) + ", but there are " +
+              std::to_string(strips) + " strips";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseManifest(const std::string& text, const std::string& folder, Manifest& manifest,
@@ -150,6 +297,11 @@ bool ParseManifest(const std::string& text, const std::string& folder, Manifest&
       {"messageBkColor", Colour("messageBkColor", &M::messageBkColor)},
       {"messageBorder", Boolean("messageBorder", &M::messageBorder)},
       {"fullScreen", Boolean("fullScreen", &M::fullScreen)},
+      {"strips",
+       [&folder](const Json& value, Manifest& manifest, std::string& error) {
+         return ReadStrips(value, manifest, folder, error);
+       }},
+      {"effects", ReadEffects},
   };
   for (const auto& [key, value] : json.items()) {
     auto reader = readers.find(key);
@@ -161,7 +313,7 @@ bool ParseManifest(const std::string& text, const std::string& folder, Manifest&
     }
     if (!reader->second(value, manifest, error)) return false;
   }
-  return true;
+  return CheckEffectStrips(manifest, error);
 }
 
 }  // namespace tools

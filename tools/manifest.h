@@ -15,6 +15,26 @@ struct ManifestBand {
   uint8_t width = 0;
 };
 
+// One animation strip: a BMP image of frames side by side, and its default effect settings.
+struct ManifestStrip {
+  std::string image;  // path, resolved like the media
+  int32_t pW = 0;
+  std::optional<int32_t> pD;
+  std::optional<bool> pT, pFV, pFH;
+  std::optional<uint8_t> pF;
+  std::optional<int32_t> pSH, pSV;
+};
+
+// One effect: a strip shown at a place, with its own timing, mirroring and motion.
+struct ManifestEffect {
+  int32_t strip = 0;  // index into the manifest's strips
+  int32_t x = 0, y = 0;
+  bool transparent = false, flipV = false, flipH = false;
+  int32_t delay = 0;
+  uint8_t flash = 0;
+  int32_t speedH = 0, speedV = 0;
+};
+
 struct Manifest {
   // Media files, as paths resolved against the manifest's folder.
   std::optional<std::string> picture, sound, cursor, about;
@@ -30,6 +50,8 @@ struct Manifest {
   std::optional<int32_t> messageColor, messageBkColor;
   std::optional<bool> messageBorder;
   std::optional<bool> fullScreen;
+  std::optional<std::vector<ManifestStrip>> strips;
+  std::optional<std::vector<ManifestEffect>> effects;
 };
 
 // Parses the manifest text; folder is where relative paths start. False with error set when
