@@ -24,8 +24,11 @@ platform::WindowStyle BackdropStyle() {
   return style;
 }
 
-void ResizeIfNeeded(gfx::Bitmap& bitmap, int width, int height) {
-  if (bitmap.Width() != width || bitmap.Height() != height) bitmap.Resize(width, height);
+// True when the bitmap had to change its size.
+bool ResizeIfNeeded(gfx::Bitmap& bitmap, int width, int height) {
+  if (bitmap.Width() == width && bitmap.Height() == height) return false;
+  bitmap.Resize(width, height);
+  return true;
 }
 
 }  // namespace
@@ -56,6 +59,37 @@ CardView::CardView(platform::Platform& platform, document::CardDocument& card,
 
 void CardView::PaintLinks(bool full) {
   links_->PaintLinks(full, card_.pLink(), static_cast<gfx::Colour>(card_.pLinkColor()), pictureLayer_);
+  for (const tlink* label : {&links_->WebLabel(), &links_->MenuLabel()}) {
+    if (label->Visible()) NoteDrawnArea(label->Left(), label->Top(), label->Width(), label->Height());
+  }
+}
+
+void CardView::NoteDrawnArea(int64_t left, int64_t top, int64_t width, int64_t height) {
+  const gfx::Rect area{static_cast<int>(std::clamp<int64_t>(left, 0, pictureLayer_.Width())),
+                       static_cast<int>(std::clamp<int64_t>(top, 0, pictureLayer_.Height())),
+                       static_cast<int>(std::clamp<int64_t>(left + width, 0, pictureLayer_.Width())),
+                       static_cast<int>(std::clamp<int64_t>(top + height, 0, pictureLayer_.Height()))};
+  if (!area.Empty()) drawnAreas_.push_back(area);
+}
+
+void CardView::NoteSpriteAreas() {
+  for (int32_t i = 0; i <= animations_.EffectHigh(); ++i) {
+    const animation::TEffectRecord& effect = animations_.Effect(i);
+    if (!effect.Active || effect.StripIndex < 0 || effect.StripIndex >= animation::TSAG::kMaxStrips) continue;
+    // A sprite draws inside its box of one strip frame.
+    const animation::TSAN& strip = *animations_.Strip(effect.StripIndex);
+    NoteDrawnArea(effect.X, effect.Y, strip.pW(), strip.FrameHeight());
+  }
+}
+
+void CardView::RestorePicture(bool whole) {
+  const gfx::Bitmap& picture = card_.Picture().Image();
+  if (whole) {
+    gfx::DrawBitmap(pictureLayer_, 0, 0, picture);
+  } else {
+    for (const gfx::Rect& area : drawnAreas_) gfx::CopyRectangle(pictureLayer_, area.left, area.top, picture, area);
+  }
+  drawnAreas_.clear();
 }
 
 void CardView::Redraw(bool full) {
@@ -80,9 +114,10 @@ void CardView::Redraw(bool full) {
     const platform::Size window = CardWindowSize({picture.Width(), picture.Height()}, inset,
                                                  card_.pMessageVisible(), message_->Height());
     ResizeIfNeeded(frameBuffer_, std::max(window.width, 1), std::max(window.height, 1));
-    ResizeIfNeeded(pictureLayer_, picture.Width(), picture.Height());
-    gfx::DrawBitmap(pictureLayer_, 0, 0, picture);
+    const bool resized = ResizeIfNeeded(pictureLayer_, picture.Width(), picture.Height());
+    RestorePicture(full || resized);
     animations_.DrawAll();
+    NoteSpriteAreas();
     PaintLinks(true);
     if (!full) {
       cardForm_->Present(pictureLayer_, inset, inset);

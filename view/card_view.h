@@ -5,10 +5,12 @@
 // The picture layer holds picture, sprites and labels at picture size; the frame buffer holds
 // the whole window, frame rings with the picture layer copied in. An animation frame rebuilds
 // only the picture layer and puts it on the window; the rings are drawn only when the layout or
-// the frame colour changed.
+// the frame colour changed. Rebuilding the layer puts the picture back only where sprites and
+// labels were drawn over it.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "animation/group.h"
 #include "document/card_document.h"
@@ -77,6 +79,11 @@ class CardView {
   void RunCommand(CardCommandId sender);
   void SaveCopyInto(const std::string& folder);
   void PaintLinks(bool full);
+  // The picture into the picture layer: all of it, or only where the last redraw drew over it.
+  void RestorePicture(bool whole);
+  // Where the sprites stand now, to be restored from the picture next time.
+  void NoteSpriteAreas();
+  void NoteDrawnArea(int64_t left, int64_t top, int64_t width, int64_t height);
   int FrameInset() const { return card_.FrameInset(); }
 
   platform::Platform& platform_;
@@ -97,6 +104,8 @@ class CardView {
   std::unique_ptr<MessagePanel> message_;
   gfx::Bitmap frameBuffer_;
   gfx::Bitmap pictureLayer_;
+  // Parts of the picture layer that sprites and labels were drawn on since the picture went in.
+  std::vector<gfx::Rect> drawnAreas_;
   std::unique_ptr<CardLinks> links_;
   std::unique_ptr<CardMenu> menu_;
 };

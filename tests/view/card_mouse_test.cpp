@@ -173,6 +173,13 @@ TEST_F(AnimatedCardTest, FramesAreNotRepaintedWhileTheWindowIsDragged) {
   EXPECT_EQ(Shown(), Current());
 }
 
+TEST_F(AnimatedCardTest, PictureComesBackWhereASpriteWas) {
+  stage.group.Effect(0).X = 200;
+  stage.view.Redraw(false);
+  EXPECT_EQ(Shown(), 0xFFFFFFu);
+  EXPECT_EQ(stage.Window().ClientImage().At(50 + 205, 50 + 105), kFrameColours[0]);
+}
+
 TEST_F(AnimatedCardTest, StoppedAnimationsRepaintNothing) {
   stage.group.SetStopped(true);
   stage.view.AnimationFrameChanged();
