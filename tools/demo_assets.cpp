@@ -1,5 +1,7 @@
 // vellumio-demo-assets DIR: draws the demo card's own media into DIR (a picture, an about
-// picture, a short melody and a cursor) and writes the manifest that makes the card from them.
+// picture, a short melody, a cursor and the animation strips) and writes the manifest that
+// makes the card from them.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +69,60 @@ gfx::Bitmap DrawAbout() {
     }
   }
   return about;
+}
+
+// The strips' see-through colour: no sprite pixel is this pure magenta.
+constexpr gfx::Pixel kSpriteKey = 0xFF00FF;
+
+// A twinkle in four frames: a four-pointed star that grows, flares and shrinks again.
+gfx::Bitmap DrawSparkles() {
+  constexpr int kSide = 24, kFrames = 4;
+  const double reach[kFrames] = {4, 8, 11, 7};
+  gfx::Bitmap strip(kSide * kFrames, kSide, kSpriteKey);
+  for (int f = 0; f < kFrames; ++f) {
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        double dx = std::fabs(x - 11.5), dy = std::fabs(y - 11.5);
+        // Thin arms along the axes, fading towards their tips, and a round glow in the middle.
+        double arm = std::min(dx, dy) < 1.2 ? 1 - std::max(dx, dy) / reach[f] : 0;
+        double glow = 1 - std::hypot(dx, dy) / (reach[f] / 3 + 1);
+        double light = std::max(arm, glow);
+        if (light > 0) strip.At(f * kSide + x, y) = Mix(0xFFD040, 0xFFFFF0, light);
+      }
+    }
+  }
+  return strip;
+}
+
+// One frame of ribbon with little hearts along it; it scrolls through its own box.
+gfx::Bitmap DrawBanner() {
+  constexpr int kWidth = 160, kHeight = 20;
+  gfx::Bitmap banner(kWidth, kHeight, kSpriteKey);
+  for (int y = 3; y < kHeight - 3; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      banner.At(x, y) = (y == 3 || y == kHeight - 4) ? 0xFFE6A0 : 0xC8283C;
+      double u = ((x % 20) - 9.5) / 4.5, v = (9.5 - y) / 4.5;
+      if (std::pow(u * u + v * v - 1, 3) - u * u * v * v * v <= 0) banner.At(x, y) = 0xFFF0F0;
+    }
+  }
+  return banner;
+}
+
+// A heart in two sizes, for a beating heart that also blinks.
+gfx::Bitmap DrawHeart() {
+  constexpr int kSide = 32, kFrames = 2;
+  const double scale[kFrames] = {11, 13.5};
+  gfx::Bitmap strip(kSide * kFrames, kSide, kSpriteKey);
+  for (int f = 0; f < kFrames; ++f) {
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        double u = (x - 15.5) / scale[f], v = (14 - y) / scale[f];
+        double heart = std::pow(u * u + v * v - 1, 3) - u * u * v * v * v;
+        if (heart <= 0) strip.At(f * kSide + x, y) = Mix(0xFF5A78, 0xB0102C, (y + 4.0) / kSide);
+      }
+    }
+  }
+  return strip;
 }
 
 // A short rising melody: 16-bit mono PCM at 22050 Hz.
@@ -155,7 +211,21 @@ constexpr char kManifest[] = R"({
   "messageColor": 4210752,
   "messageBkColor": 15792383,
   "messageBorder": true,
-  "fullScreen": false
+  "fullScreen": false,
+  "strips": [
+    {"image": "sparkle.bmp", "pW": 24, "pD": 120, "pT": true},
+    {"image": "banner.bmp", "pW": 160, "pD": 50, "pT": true, "pSH": 4},
+    {"image": "heart.bmp", "pW": 32, "pD": 300, "pT": true, "pF": 2}
+  ],
+  "effects": [
+    {"strip": 1, "x": 120, "y": 12, "transparent": true, "delay": 50, "speedH": 4},
+    {"strip": 0, "x": 40, "y": 50, "transparent": true, "delay": 120},
+    {"strip": 0, "x": 95, "y": 95, "transparent": true, "delay": 150, "flipH": true},
+    {"strip": 0, "x": 180, "y": 40, "transparent": true, "delay": 110, "flash": 2},
+    {"strip": 0, "x": 330, "y": 70, "transparent": true, "delay": 130, "flipV": true},
+    {"strip": 0, "x": 360, "y": 30, "transparent": true, "delay": 140, "flash": 1},
+    {"strip": 2, "x": 244, "y": 120, "transparent": true, "delay": 300, "flash": 2}
+  ]
 }
 )";
 
@@ -175,12 +245,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string folder = std::string(argv[1]) + "/";
-  Bytes picture;
+  Bytes picture, sparkles, banner, heart;
   std::string error;
   gfx::Bitmap drawn = DrawPicture();
   drawn.Format().bitsPerPixel = 24;
-  if (!gfx::WriteBmp(drawn, picture, error)) return 1;
+  if (!gfx::WriteBmp(drawn, picture, error) || !gfx::WriteBmp(DrawSparkles(), sparkles, error) ||
+      !gfx::WriteBmp(DrawBanner(), banner, error) || !gfx::WriteBmp(DrawHeart(), heart, error)) {
+    return 1;
+  }
   bool written = Write(folder + "picture.bmp", picture) &&
+                 Write(folder + "sparkle.bmp", sparkles) &&
+                 Write(folder + "banner.bmp", banner) && Write(folder + "heart.bmp", heart) &&
                  Write(folder + "about.jpg", tools::EncodeJpeg(DrawAbout())) &&
                  Write(folder + "melody.wav", DrawMelody()) &&
                  Write(folder + "star.cur", DrawCursor()) &&
