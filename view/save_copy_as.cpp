@@ -2,6 +2,7 @@
 
 #include "document/card_block.h"
 #include "document/card_file.h"
+#include "document/pe_signature.h"
 #include "i18n/translation.h"
 #include "platform/save_as_dialog.h"
 
@@ -16,7 +17,9 @@ bool ReadPlayerImage(platform::Platform& platform, document::CardDocument& card)
     if (document::ReadWholeFile(platform.ExecutablePath(), own) != document::FileReadResult::Read) {
       return false;
     }
-    card.SetPlayerImage(document::Bytes(document::PlayerPartOf(own)));
+    document::Bytes player(document::PlayerPartOf(own));
+    document::RemoveSignature(player);
+    card.SetPlayerImage(std::move(player));
     return true;
   } catch (const std::exception&) {
     return false;
