@@ -283,20 +283,22 @@ void SaveBaseline(benchmark::State& state) {
 }
 
 constexpr int kRepetitions = 5;
-BENCHMARK(LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
-BENCHMARK(LoadBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
-BENCHMARK(FindCardBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
-BENCHMARK(ReadScanFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
-BENCHMARK(SaveCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
-BENCHMARK(SaveBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
+// Everything measured runs on one thread, so its processor time is compared: on a shared
+// machine the wall-clock time also counts the waits for a free processor.
+BENCHMARK(LoadFromFile)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(LoadBaseline)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(FindCardBlock)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(ReadScanFile)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(SaveCopy)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(SaveBaseline)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
-// Keeps the median time and the counters of each benchmark for the closing lines.
+// Keeps the median processor time and the counters of each benchmark for the closing lines.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.aggregate_name != "median") continue;
-      medianMs[run.run_name.function_name] = run.GetAdjustedRealTime();
+      medianMs[run.run_name.function_name] = run.GetAdjustedCPUTime();
       for (const auto& [name, counter] : run.counters) {
         counters[run.run_name.function_name + "." + name] = counter.value;
       }
@@ -323,7 +325,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\ncard document, medians of %d runs:\n", kRepetitions);
+  std::printf("\ncard document, processor time, medians of %d runs:\n", kRepetitions);
   PrintRatio(reporter, "LoadFromFile of the large card", "LoadFromFile", "LoadBaseline", 1.3);
   PrintRatio(reporter, "FindCardBlock on 50 MB", "FindCardBlock", "ReadScanFile", 1.5);
   PrintRatio(reporter, "SaveCopy of the large card", "SaveCopy", "SaveBaseline", 1.3);
