@@ -60,8 +60,8 @@ class GroupTest : public testing::Test {
   }
 
   platform::headless::HeadlessPlatform desktop_;
+  int changes_ = 0;  // outlives the group, whose last pending tick may still report a change
   TSAG group_{desktop_};
-  int changes_ = 0;
 };
 
 TEST_F(GroupTest, NewGroupIsEmptyAndWritesOnlyItsCounts) {
