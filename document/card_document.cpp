@@ -1,7 +1,6 @@
 #include "document/card_document.h"
 
 #include <algorithm>
-#include <new>
 #include <string_view>
 
 #include "document/card_signature.h"
