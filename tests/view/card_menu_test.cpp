@@ -20,7 +20,7 @@ struct ItemState {
 
 struct MenuCase {
   const char* name;
-  bool hasSound, playing, fullScreen;
+  bool hasSound, playing, fullScreen, link;
   ItemState play, stop, fullScreenItem, windowise;
 };
 
@@ -40,6 +40,7 @@ TEST_P(CardMenuStateTest, ItemsFollowSoundAndMode) {
   stage.actions.hasSound = c.hasSound;
   stage.actions.playing = c.playing;
   stage.card.SetFullScreen(c.fullScreen);
+  if (c.link) stage.card.SetpLink("https://example.com/");
   stage.view.ShowCardMenu();
 
   ASSERT_EQ(stage.desktop.MenuShows().size(), 1u);
@@ -59,10 +60,13 @@ constexpr ItemState kOn{true, false}, kGrey{false, false}, kOnChecked{true, true
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, CardMenuStateTest,
-    ::testing::Values(MenuCase{"NoSoundWindowed", false, false, false, kGrey, kGrey, kOn, kGreyChecked},
-                      MenuCase{"NoSoundFullScreen", false, false, true, kGrey, kGrey, kGreyChecked, kOn},
-                      MenuCase{"Stopped", true, false, false, kOn, kGrey, kOn, kGreyChecked},
-                      MenuCase{"Playing", true, true, true, kGrey, kOn, kGreyChecked, kOn}),
+    ::testing::Values(
+        MenuCase{"NoSoundWindowed", false, false, false, false, kGrey, kGrey, kOn, kGreyChecked},
+        MenuCase{"NoSoundFullScreenWithLink", false, false, true, true, kGrey, kGrey, kGreyChecked, kOn},
+        MenuCase{"StoppedWindowedWithLink", true, false, false, true, kOn, kGrey, kOn, kGreyChecked},
+        MenuCase{"StoppedFullScreen", true, false, true, false, kOn, kGrey, kGreyChecked, kOn},
+        MenuCase{"PlayingWindowed", true, true, false, false, kGrey, kOn, kOn, kGreyChecked},
+        MenuCase{"PlayingFullScreenWithLink", true, true, true, true, kGrey, kOn, kGreyChecked, kOn}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardMenuTest, ItemsAndSeparatorsInOrder) {
