@@ -6,8 +6,6 @@ namespace animation {
 
 namespace {
 
-constexpr uint8_t kMaxFlash = 2;
-
 // The properties are plain fields: the setter stores the value as it comes.
 template <auto kField>
 auto Store() {

@@ -6,7 +6,6 @@ namespace animation {
 
 namespace {
 
-constexpr int32_t kMaxSpeed = 99;
 constexpr int32_t kScrollEdge = 100;
 
 // The displacement runs past the edge by at most one step and then jumps to the far side.

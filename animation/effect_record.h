@@ -5,6 +5,10 @@
 
 namespace animation {
 
+// Flash modes run 0..2; scroll speeds are held within -99..99 once an effect has stepped.
+constexpr uint8_t kMaxFlash = 2;
+constexpr int32_t kMaxSpeed = 99;
+
 struct TEffectRecord {
   int32_t X = 0;
   int32_t Y = 0;

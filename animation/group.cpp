@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "animation/depth_scope.h"
 #include "animation/effect_object.h"
 #include "document/component_stream.h"
 
@@ -16,18 +17,6 @@ constexpr int kFallbackWidth = 320;
 constexpr int kFallbackHeight = 240;
 // How much of an effect's box must stay on the canvas, in pixels.
 constexpr int64_t kMinVisible = 10;
-
-// Raises a depth counter for the life of a scope, however the scope ends.
-class DepthScope {
- public:
-  explicit DepthScope(int32_t& depth) : depth_(depth) { ++depth_; }
-  ~DepthScope() { --depth_; }
-  DepthScope(const DepthScope&) = delete;
-  DepthScope& operator=(const DepthScope&) = delete;
-
- private:
-  int32_t& depth_;
-};
 
 // A handler that passes each event on unchanged. It holds its own copy of the previous
 // handler, so the window may outlive the group.

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "animation/depth_scope.h"
 #include "animation/group.h"
 #include "animation/sprite_blit.h"
 #include "document/component_stream.h"
@@ -17,18 +18,6 @@ namespace {
 
 constexpr int kNewStripSide = 50;
 constexpr gfx::Pixel kWhite = 0xFFFFFF;
-
-// Keeps the load depth raised for the life of a read, whatever way the read ends.
-class LoadScope {
- public:
-  explicit LoadScope(int32_t& depth) : depth_(depth) { ++depth_; }
-  ~LoadScope() { --depth_; }
-  LoadScope(const LoadScope&) = delete;
-  LoadScope& operator=(const LoadScope&) = delete;
-
- private:
-  int32_t& depth_;
-};
 
 }  // namespace
 
@@ -84,7 +73,7 @@ const FrameSpans* TSAN::SpansOf(int32_t frameIndex) const {
 }
 
 bool TSAN::ReadFromStream(document::ByteStream& stream) {
-  LoadScope loading(loadDepth_);
+  DepthScope loading(loadDepth_);
   std::string error;
   return document::ReadComponentStream(stream, *this, error);
 }

@@ -23,7 +23,6 @@ class TSAN : public document::Component {
  public:
   static constexpr int32_t kMaxFrameWidth = 32767;
   static constexpr int32_t kMaxDelay = 5000;
-  static constexpr uint8_t kMaxFlash = 2;
   // The unpacked BMP file of pI; a larger one is taken for damaged data.
   static constexpr size_t kMaxImageFile = size_t{64} << 20;
 

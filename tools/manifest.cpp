@@ -172,8 +172,8 @@ FieldReader<Item> BooleanField(Flag Item::*member) {
           }};
 }
 
-constexpr int64_t kMaxSpeed = 99;
-constexpr int64_t kMaxFlash = 2;
+constexpr int64_t kMaxSpeed = animation::kMaxSpeed;
+constexpr int64_t kMaxFlash = animation::kMaxFlash;
 constexpr int64_t kMaxPosition = 32767;
 
 bool ReadStrips(const Json& value, Manifest& manifest, const std::string& folder,
