@@ -3,7 +3,6 @@
 // mirroring that image and drawing it with the key colour see-through, without the image.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "animation/effect_record.h"
