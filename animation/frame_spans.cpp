@@ -28,13 +28,16 @@ void FrameSpans::Draw(const gfx::Bitmap& image, gfx::Bitmap& target, int x, int 
                       bool mirrorTopBottom) const {
   // Target column of frame column c: x + (c - left), or x + (right - 1 - c) when mirrored.
   // Only frame columns whose target column lies inside the target are copied.
-  const int64_t visibleLo = mirrorLeftRight ? int64_t{x} + right - target.Width() : int64_t{left} - x;
-  const int64_t visibleHi = mirrorLeftRight ? int64_t{x} + right : int64_t{left} - x + target.Width();
+  const int64_t visibleLo =
+      mirrorLeftRight ? int64_t{x} + right - target.Width() : int64_t{left} - x;
+  const int64_t visibleHi =
+      mirrorLeftRight ? int64_t{x} + right : int64_t{left} - x + target.Width();
   const int clipLeft = static_cast<int>(std::max<int64_t>(left, visibleLo));
   const int clipRight = static_cast<int>(std::min<int64_t>(right, visibleHi));
   if (clipLeft >= clipRight) return;
   for (int row = top; row < bottom; ++row) {
-    const int64_t targetRow = mirrorTopBottom ? int64_t{y} + (bottom - 1 - row) : int64_t{y} + (row - top);
+    const int64_t targetRow =
+        mirrorTopBottom ? int64_t{y} + (bottom - 1 - row) : int64_t{y} + (row - top);
     if (targetRow < 0 || targetRow >= target.Height()) continue;
     const gfx::Pixel* source = image.Row(row) + frameLeft_;
     gfx::Pixel* out = target.Row(static_cast<int>(targetRow));

@@ -57,7 +57,9 @@ int RunExtract(const Arguments& arguments, std::ostream& out, std::ostream& err)
   const animation::TSAG& animations = loaded.animations.Group();
   if (animations.StripHigh() >= 0) {
     fs::create_directories(folder / "strips", failed);
-    if (failed) return Failure(err, "folder \"" + (folder / "strips").string() + "\" cannot be made");
+    if (failed) {
+      return Failure(err, "folder \"" + (folder / "strips").string() + "\" cannot be made");
+    }
   }
   for (int32_t i = 0; i <= animations.StripHigh(); ++i) {
     document::MemoryStream packed(animations.Strip(i)->pI());

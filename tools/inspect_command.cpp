@@ -100,8 +100,12 @@ Json EffectSummary(const animation::TEffectRecord& effect) {
 
 Json AnimationSummary(const animation::TSAG& group) {
   Json strips = Json::array(), effects = Json::array();
-  for (int32_t i = 0; i <= group.StripHigh(); ++i) strips.push_back(StripSummary(*group.Strip(i)));
-  for (int32_t i = 0; i <= group.EffectHigh(); ++i) effects.push_back(EffectSummary(group.Effect(i)));
+  for (int32_t i = 0; i <= group.StripHigh(); ++i) {
+    strips.push_back(StripSummary(*group.Strip(i)));
+  }
+  for (int32_t i = 0; i <= group.EffectHigh(); ++i) {
+    effects.push_back(EffectSummary(group.Effect(i)));
+  }
   return {{"strips", strips}, {"effects", effects}};
 }
 
