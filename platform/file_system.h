@@ -30,6 +30,12 @@ class ReadableFile {
   virtual size_t ReadAt(uint64_t offset, void* buffer, size_t count) = 0;
 };
 
+// A file in a folder. Times count 100-nanosecond steps since 1601 (UTC), as Windows does.
+struct FileEntry {
+  std::string name;
+  uint64_t lastWritten = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -54,6 +60,11 @@ class FileSystem {
   virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
   // Creates or replaces the file with exactly these bytes.
   virtual bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
+
+  // The files (not folders) directly inside the folder; none when it cannot be read.
+  virtual std::vector<FileEntry> ListFiles(const std::string& folder) = 0;
+  // The time now, on the clock of FileEntry::lastWritten.
+  virtual uint64_t CurrentTime() = 0;
 };
 
 }  // namespace platform

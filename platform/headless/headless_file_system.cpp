@@ -1,5 +1,6 @@
 #include "platform/headless/headless_file_system.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -30,6 +31,14 @@ class StdioFile : public ReadableFile {
   FILE* file_;
   uint64_t size_;
 };
+
+// From the Unix epoch to the Windows clock's: 1601 to 1970 in 100-nanosecond steps.
+constexpr uint64_t kWindowsEpochOffset = 116444736000000000ull;
+
+uint64_t WindowsTime(std::chrono::system_clock::time_point time) {
+  using Steps = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
+  return kWindowsEpochOffset + static_cast<uint64_t>(std::chrono::duration_cast<Steps>(time.time_since_epoch()).count());
+}
 
 }  // namespace
 
@@ -80,5 +89,21 @@ bool HeadlessFileSystem::WriteWholeFile(const std::string& path, const std::vect
   bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
 }
+
+std::vector<FileEntry> HeadlessFileSystem::ListFiles(const std::string& folder) {
+  std::vector<FileEntry> files;
+  std::error_code error;
+  fs::directory_iterator entries(NativePath(folder), error);
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    std::error_code entryError;
+    if (!entries->is_regular_file(entryError)) continue;
+    const fs::file_time_type written = entries->last_write_time(entryError);
+    if (entryError) continue;
+    files.push_back({entries->path().filename().string(), WindowsTime(std::chrono::file_clock::to_sys(written))});
+  }
+  return files;
+}
+
+uint64_t HeadlessFileSystem::CurrentTime() { return WindowsTime(std::chrono::system_clock::now()); }
 
 }  // namespace platform::headless

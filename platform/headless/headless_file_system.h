@@ -14,6 +14,8 @@ class HeadlessFileSystem : public FileSystem {
   bool MakeFolder(const std::string& path) override;
   std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
   bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
+  std::vector<FileEntry> ListFiles(const std::string& folder) override;
+  uint64_t CurrentTime() override;
 };
 
 }  // namespace platform::headless

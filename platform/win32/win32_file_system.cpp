@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/folders.h"
+
 namespace platform::win32 {
 namespace {
 
@@ -37,6 +39,8 @@ class Win32ReadableFile : public ReadableFile {
   HANDLE file_;
   uint64_t size_;
 };
+
+uint64_t Steps(const FILETIME& time) { return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
 
 }  // namespace
 
@@ -79,6 +83,26 @@ bool Win32FileSystem::WriteWholeFile(const std::string& path, const std::vector<
   // A cut-off file is worse than none: whoever reads it next would take it for whole.
   DeleteFileA(path.c_str());
   return false;
+}
+
+std::vector<FileEntry> Win32FileSystem::ListFiles(const std::string& folder) {
+  std::vector<FileEntry> files;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((WithTrailingBackslash(folder) + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return files;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      files.push_back({found.cFileName, Steps(found.ftLastWriteTime)});
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return files;
+}
+
+uint64_t Win32FileSystem::CurrentTime() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return Steps(now);
 }
 
 }  // namespace platform::win32

@@ -54,6 +54,8 @@ class RecordingFiles : public FileSystem {
   }
   std::unique_ptr<ReadableFile> OpenForReading(const std::string&) override { return nullptr; }
   bool WriteWholeFile(const std::string&, const std::vector<uint8_t>&) override { return false; }
+  std::vector<FileEntry> ListFiles(const std::string&) override { return {}; }
+  uint64_t CurrentTime() override { return 0; }
 
   std::set<std::string> folders;
   std::vector<std::string> made;
