@@ -38,8 +38,6 @@ enum ValueType : uint8_t {
   kValueCollection = 14,
 };
 
-inline constexpr char kStreamSignature[4] = {'T', 'P', 'F', '0'};
-
 inline constexpr const char* kInvalidStreamFormat = "Invalid stream format";
 inline constexpr const char* kStreamReadError = "Stream read error";
 inline constexpr const char* kStreamWriteError = "Stream write error";

@@ -1,6 +1,6 @@
-#include <cstring>
 #include <new>
 
+#include "document/card_signature.h"
 #include "document/component_stream.h"
 #include "document/stream_buffer.h"
 #include "document/stream_error.h"
@@ -29,9 +29,11 @@ class ComponentReader {
   explicit ComponentReader(ByteStream& stream) : in_(stream) {}
 
   void ReadComponent(Component& component, const NameInUse& nameInUse) {
-    char signature[sizeof kStreamSignature];
-    in_.Read(signature, sizeof signature);
-    if (std::memcmp(signature, kStreamSignature, sizeof signature) != 0) {
+    // The signature is built at run time (see card_signature.h), never held as a constant.
+    const std::string& expected = StreamSignature();
+    std::string signature(expected.size(), '\0');
+    in_.Read(signature.data(), signature.size());
+    if (signature != expected) {
       throw EStreamError(kInvalidStreamFormat);
     }
     ReadPrefix();

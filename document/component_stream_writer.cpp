@@ -1,5 +1,6 @@
 #include <new>
 
+#include "document/card_signature.h"
 #include "document/component_stream.h"
 #include "document/stream_buffer.h"
 #include "document/stream_error.h"
@@ -14,7 +15,8 @@ class ComponentWriter {
   explicit ComponentWriter(ByteStream& stream) : out_(stream) {}
 
   void WriteComponent(const Component& component) {
-    out_.Write(kStreamSignature, sizeof kStreamSignature);
+    const std::string& signature = StreamSignature();
+    out_.Write(signature.data(), signature.size());
     WriteShortString(component.ClassName());
     WriteShortString(component.Name());
     WriteProperties(component, "");

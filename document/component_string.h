@@ -2,6 +2,7 @@
 // identity record.
 #pragma once
 
+#include "document/card_signature.h"
 #include "document/component.h"
 
 namespace document {
@@ -11,7 +12,7 @@ class TComponentString : public Component {
   const Bytes& X() const { return x_; }
   void SetX(Bytes x) { x_ = std::move(x); }
 
-  const char* ClassName() const override { return "TComponentString"; }
+  const char* ClassName() const override { return IdentityClassName().c_str(); }
   const PropertyList& Properties() const override;
 
  private:

@@ -9,6 +9,7 @@
 #include "document/component_stream.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/animation/test_images.h"
+#include "document/card_signature.h"
 
 namespace animation {
 namespace {
@@ -346,7 +347,7 @@ TEST_F(AnimationStreamTest, ADamagedSectionFailsAndLeavesTheGroupWorking) {
   for (size_t cut : {size_t{0}, size_t{3}, whole.size() / 2, whole.size() - 1}) {
     EXPECT_FALSE(Load(whole.substr(0, cut))) << cut;
   }
-  EXPECT_FALSE(Load("TPF0\x04TSAG\x00\x05pNope\x02\x01\x00\x00"));
+  EXPECT_FALSE(Load(document::StreamSignature() + std::string("\x04TSAG\x00\x05pNope\x02\x01\x00\x00", 16)));
   // Ticks are not held off by a load that failed.
   ASSERT_TRUE(Load(whole));
   int changes = 0;

@@ -12,6 +12,7 @@
 #include "document/component_string.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/animation/test_images.h"
+#include "document/card_signature.h"
 
 namespace animation {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(CardSectionTest, WrittenRightAfterTheCardAndReadBack) {
   CardDocument skipped;
   ASSERT_TRUE(document::ReadComponentStream(block, skipped, error));
   const Bytes section = block.Data().substr(block.Position());
-  EXPECT_EQ(section.substr(0, 9), "TPF0\x04TSAG");
+  EXPECT_EQ(section.substr(0, 9), document::StreamSignature() + "\x04TSAG");
   MemoryStream sectionOnly(section);
   TSAG direct(desktop_);
   ASSERT_TRUE(direct.LoadFromStream(sectionOnly, false));

@@ -9,6 +9,7 @@
 #include "document/component_stream.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/animation/test_images.h"
+#include "document/card_signature.h"
 
 namespace animation {
 namespace {
@@ -75,11 +76,11 @@ TEST_F(GroupTest, NewGroupIsEmptyAndWritesOnlyItsCounts) {
 
   MemoryStream out;
   ASSERT_TRUE(group_.SaveToStream(out));
-  EXPECT_EQ(out.Data(), std::string("TPF0\x04TSAG\x00"
-                                    "\x03pAC\x02\xFF"
-                                    "\x03pEC\x02\xFF"
-                                    "\x00\x00",
-                                    24));
+  EXPECT_EQ(out.Data(), document::StreamSignature() + std::string("\x04TSAG\x00"
+                                                                 "\x03pAC\x02\xFF"
+                                                                 "\x03pEC\x02\xFF"
+                                                                 "\x00\x00",
+                                                                 20));
   out.Seek(0);
   ASSERT_TRUE(group_.LoadFromStream(out, false));
   EXPECT_EQ(group_.StripHigh(), -1);

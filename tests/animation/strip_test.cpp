@@ -12,6 +12,7 @@
 #include "gfx/bmp_reader.h"
 #include "gfx/bmp_writer.h"
 #include "tests/animation/test_images.h"
+#include "document/card_signature.h"
 
 namespace animation {
 namespace {
@@ -134,7 +135,7 @@ TEST(Strip, StreamsItsPropertiesInOrderAndReadsThemBack) {
   stream.Write("tail", 4);
 
   const Bytes& bytes = stream.Data();
-  EXPECT_EQ(bytes.substr(0, 10), std::string("TPF0\x04TSAN\x00", 10));
+  EXPECT_EQ(bytes.substr(0, 10), document::StreamSignature() + std::string("\x04TSAN\x00", 6));
   size_t at = 0;
   for (const char* name : {"pW", "pD", "pI", "pT", "pFV", "pFH", "pF", "pSH", "pSV"}) {
     const std::string entry = std::string(1, static_cast<char>(strlen(name))) + name;

@@ -13,6 +13,7 @@
 #include "card_fixtures.h"
 #include "document/card_block_finder.h"
 #include "document/zip_handler.h"
+#include "document/card_signature.h"
 
 namespace document {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(CardBlock, TheLastOfTwoBlocksLoads) {
 }
 
 TEST_F(CardBlock, ABlockWithAnAnimationSectionAfterItLoads) {
-  MemoryStream file(kPlayer + BlockOf(source) + "TPF0 animation bytes");
+  MemoryStream file(kPlayer + BlockOf(source) + StreamSignature() + " animation bytes");
   CardDocument card;
   EXPECT_TRUE(LoadFromStream(card, file));
   EXPECT_EQ(card.pLink(), source.pLink());

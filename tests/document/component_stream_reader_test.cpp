@@ -5,6 +5,7 @@
 #include "document/pic_holder.h"
 #include "tests/document/sample_component.h"
 #include "tests/document/stream_bytes.h"
+#include "document/card_signature.h"
 
 namespace document {
 namespace {
@@ -79,7 +80,7 @@ TEST(ComponentStreamReader, RunsSettersInStreamOrder) {
 TEST(ComponentStreamReader, AcceptsWhatTheFormatAllows) {
   TSample sample;
   sample.caption = "kept";
-  Bytes stream = "TPF0" + "\xF2\x02\x05"_b + Short("TSomethingElse") + Short("") +
+  Bytes stream = StreamSignature() + "\xF2\x02\x05"_b + Short("TSomethingElse") + Short("") +
                  Entry("PCOUNT", "\x03\x00\x80"_b) +          // any letter case, 16-bit
                  Entry("pLevel", "\x04\xFF\x01\x00\x00"_b) +  // low 8 bits of 0x1FF
                  Entry("pVisible", "\x07" + Short("tRUE")) +  // a boolean by name
@@ -121,14 +122,14 @@ TEST(ComponentStreamReader, ReadsBackToBackStreamsAndStopsAfterTheLastZero) {
 TEST(ComponentStreamReader, TakesTheStreamsComponentName) {
   TComponentString identity;
   identity.SetName("Old");
-  ASSERT_TRUE(Read("TPF0" + Short("T") + Short("_New9") + End(), identity).ok);
+  ASSERT_TRUE(Read(StreamSignature() + Short("T") + Short("_New9") + End(), identity).ok);
   EXPECT_EQ(identity.Name(), "_New9");
   ASSERT_TRUE(Read(Head("T") + End(), identity).ok);
   EXPECT_EQ(identity.Name(), "");
 }
 
 TEST(ComponentStreamReader, RenamesANameInUse) {
-  MemoryStream stream("TPF0" + Short("T") + Short("Card") + End());
+  MemoryStream stream(StreamSignature() + Short("T") + Short("Card") + End());
   TComponentString identity;
   std::string error;
   auto inUse = [](std::string_view name) { return name == "Card" || name == "Card_1"; };
@@ -186,14 +187,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"Signature", "TPF1" + Short("TSample") + Short("") + End(), kInvalidStreamFormat},
         ErrorCase{"Empty", "", kStreamReadError},
-        ErrorCase{"ShortName", "TPF0" + Short("TSample") + "\x05" + "ab", kStreamReadError},
+        ErrorCase{"ShortName", StreamSignature() + Short("TSample") + "\x05" + "ab", kStreamReadError},
         ErrorCase{"NoEndOfChildren", SampleStream("").substr(0, Head("TSample").size() + 1),
                   kStreamReadError},
-        ErrorCase{"InvalidName", "TPF0" + Short("TSample") + Short("9Lives") + End(),
+        ErrorCase{"InvalidName", StreamSignature() + Short("TSample") + Short("9Lives") + End(),
                   "'9Lives' is not a valid component name"},
         ErrorCase{"InvalidNameProperty", SampleStream(Entry("Name", "\x06" + Short("a b"))),
                   Wrapped("Name", "'a b' is not a valid component name")},
-        ErrorCase{"PrefixWithoutInteger", "TPF0\xF2\x06" + Short("x"), kInvalidPropertyValue},
+        ErrorCase{"PrefixWithoutInteger", StreamSignature() + "\xF2\x06" + Short("x"), kInvalidPropertyValue},
         ErrorCase{"Child", Head("TSample") + '\0' + Short("TChild") + Short("") + End() + '\0',
                   "Class TChild not found"},
         ErrorCase{"Unknown", SampleStream(Entry("pNothing", "\x06" + Short("abc"))),
@@ -254,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ComponentStreamReader, NamesTheComponentInWrappedErrors) {
   TSample sample;
-  Bytes stream = "TPF0" + Short("TSample") + Short("Sender") + Entry("pFixed", "\x02\x01") + End();
+  Bytes stream = StreamSignature() + Short("TSample") + Short("Sender") + Entry("pFixed", "\x02\x01") + End();
   EXPECT_EQ(Read(stream, sample).error, "Error reading Sender.pFixed: Property is read-only");
 }
 

@@ -5,6 +5,7 @@
 #include "document/pic_holder.h"
 #include "tests/document/sample_component.h"
 #include "tests/document/stream_bytes.h"
+#include "document/card_signature.h"
 
 namespace document {
 namespace {
@@ -52,7 +53,7 @@ Bytes EntriesWith(const Bytes& name, const Bytes& value) {
 TEST(ComponentStreamWriter, IdentityRecordLayout) {
   TComponentString identity;
   identity.SetX(Bytes(30, 'v'));
-  Bytes expected = "TPF0" + Short("TComponentString") + Short("") + Short("X") + '\x06' +
+  Bytes expected = StreamSignature() + Short("TComponentString") + Short("") + Short("X") + '\x06' +
                    Short(Bytes(30, 'v')) + End();
   EXPECT_EQ(expected.size(), 58u);
   EXPECT_EQ(Written(identity), expected);
@@ -112,7 +113,7 @@ TEST(ComponentStreamWriter, WritesEachKindAndSkipsWhatIsNotWritten) {
 
   MemoryStream stream;
   ASSERT_TRUE(WriteComponentStream(stream, sample));
-  Bytes expected = "TPF0" + Short("TSample") + Short("Ignored") + Short("pLevel") + '\x02' +
+  Bytes expected = StreamSignature() + Short("TSample") + Short("Ignored") + Short("pLevel") + '\x02' +
                    '\x00' + Short("pVisible") + '\x08' + Short("pShape") + '\x07' +
                    Short("sCircle") + Short("pBlob") + '\x0A' + Le32(2) + "\0\1"_b +
                    Short("pPositive") + "\x02\x01" + End();
@@ -131,7 +132,7 @@ TEST(ComponentStreamWriter, WritesTagOnlyWhenNotZeroAndDefaultsOnlyWhenDifferent
 TEST(ComponentStreamWriter, CutsNamesLongerThan255Bytes) {
   TComponentString identity;
   identity.SetName(Bytes(300, 'n'));
-  EXPECT_EQ(Written(identity), "TPF0" + Short("TComponentString") + Short(Bytes(255, 'n')) + End());
+  EXPECT_EQ(Written(identity), StreamSignature() + Short("TComponentString") + Short(Bytes(255, 'n')) + End());
 }
 
 TEST(ComponentStreamWriter, PictureHolderWritesDataOnlyForAnImage) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/byte_stream.h"
+#include "document/card_signature.h"
 
 namespace document {
 
@@ -20,7 +21,7 @@ inline Bytes Le32(uint32_t value) {
 }
 
 // Signature, class name and an empty component name.
-inline Bytes Head(const Bytes& className) { return "TPF0" + Short(className) + Short(""); }
+inline Bytes Head(const Bytes& className) { return StreamSignature() + Short(className) + Short(""); }
 
 // End of properties and end of children.
 inline Bytes End() { return Bytes(2, '\0'); }

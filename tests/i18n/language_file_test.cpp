@@ -10,6 +10,7 @@
 #include "i18n/language_keys.h"
 #include "tests/i18n/language_fixtures.h"
 #include "tests/i18n/stream_builder.h"
+#include "document/card_signature.h"
 
 namespace i18n {
 namespace {
@@ -52,7 +53,7 @@ void ExpectEnglish(const TLanguage& table) {
 TEST(LanguageFileTest, AWrittenTableReadsBackTheSame) {
   auto table = MakeTable({{"Play", "Abspielen"}, {"About", "\xDC" "ber"}, {"Exit", "Beenden"}}, "Deutsch");
   const std::string bytes = LanguageFileBytes(*table);
-  EXPECT_EQ(bytes.substr(0, 4), "TPF0");
+  EXPECT_EQ(bytes.substr(0, 4), document::StreamSignature());
   EXPECT_EQ(bytes.find("Abspielen"), std::string::npos) << "entries are stored scrambled";
 
   bool read = false;
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DamagedLanguageFileTest,
     ::testing::Values(
         DamagedFile{"empty", ""},
-        DamagedFile{"signature only", "TPF0"},
+        DamagedFile{"signature only", document::StreamSignature()},
         DamagedFile{"wrong signature", "TPF1" + GoodFile().substr(4)},
         DamagedFile{"a card's identity record", StreamBuilder().Header("TComponentString").Text("X", "Vellumio").End().Bytes()},
         DamagedFile{"cut in the name", GoodFile().substr(0, 20)},

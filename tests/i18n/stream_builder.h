@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "document/card_signature.h"
 
 namespace i18n::testing {
 
 class StreamBuilder {
  public:
-  StreamBuilder& Signature(std::string_view signature = "TPF0") {
+  StreamBuilder& Signature(std::string_view signature = document::StreamSignature()) {
     bytes_ += signature;
     return *this;
   }
