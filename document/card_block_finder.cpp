@@ -94,14 +94,13 @@ int64_t FindCardBlock(ByteStream& stream, bool endIfNone) {
   }
   // Other streams are read backwards a window at a time into one reused buffer; each window
   // also holds the first bytes of the one after it, for matches across the border.
-  constexpr uint64_t kWindow = 1 << 20;
   const uint64_t size = stream.Size();
   const int64_t none = endIfNone ? static_cast<int64_t>(size) : -1;
   BlockScanner scanner;
   Bytes window;
   Bytes carried;  // the first bytes of the window after this one
   for (uint64_t end = size; end > 0;) {
-    uint64_t begin = end > kWindow ? end - kWindow : 0;
+    uint64_t begin = end > kCardBlockScanWindow ? end - kCardBlockScanWindow : 0;
     auto length = static_cast<size_t>(end - begin);
     window.resize(length);
     if (!stream.Seek(begin) || stream.Read(window.data(), length) != length) return none;

@@ -10,6 +10,9 @@
 
 namespace document {
 
+// Streams other than memory are read backwards in windows of this size.
+inline constexpr uint64_t kCardBlockScanWindow = 4 << 20;
+
 // The 0-based offset of the card block's first byte in data; -1 when there is none, or
 // data.size() when endIfNone is set.
 int64_t FindCardBlock(std::string_view data, bool endIfNone = false);

@@ -68,14 +68,15 @@ TEST(FindCardBlock, ReadsAStreamFromItsStart) {
   EXPECT_EQ(FindCardBlock(stream), 6);
 }
 
-// Files are scanned backwards a window (1 MiB) at a time: a block's texts may straddle the
-// border between two windows.
+// Files are scanned backwards a window at a time: a block's texts may straddle the border
+// between two windows.
 class FindCardBlockInFiles : public testing::TestWithParam<int> {};
 
 TEST_P(FindCardBlockInFiles, FindsWhatTheWholeDataScanFinds) {
-  constexpr size_t kWindow = 1 << 20;
   // The border lies GetParam() bytes before the end of the block's head.
-  Bytes data = Bytes(kWindow, 'T') + BlockHead() + Bytes(kWindow - GetParam(), 'x');
+  constexpr size_t kPlayerSize = 1000;
+  Bytes data =
+      Bytes(kPlayerSize, 'T') + BlockHead() + Bytes(kCardBlockScanWindow - GetParam(), 'x');
   std::string path = (std::filesystem::temp_directory_path() /
                       ("find_card_block_" + std::to_string(GetParam()))).string();
   std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -85,7 +86,7 @@ TEST_P(FindCardBlockInFiles, FindsWhatTheWholeDataScanFinds) {
   auto file = FileStream::OpenForReading(path);
   ASSERT_TRUE(file);
   EXPECT_EQ(FindCardBlock(*file), FindCardBlock(data));
-  EXPECT_EQ(FindCardBlock(data), static_cast<int64_t>(kWindow));
+  EXPECT_EQ(FindCardBlock(data), static_cast<int64_t>(kPlayerSize));
   file.reset();
   std::remove(path.c_str());
 }
