@@ -3,6 +3,7 @@
 
 #include "document/card_block.h"
 #include "document/card_file.h"
+#include "document/pe_signature.h"
 #include "document/zip_handler.h"
 #include "gfx/bmp_reader.h"
 #include "tools/card_media.h"
@@ -274,6 +275,9 @@ int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
       err << "vellumio-card: note: the card on \"" << options.player << "\" was cut off\n";
     }
     file.Data() = document::Bytes(playerPart);
+    if (document::RemoveSignature(file.Data())) {
+      err << "vellumio-card: note: the player's signature was removed; it cannot cover the card\n";
+    }
   }
   if (!document::WriteCardBlock(card, file)) return Failure(err, card.ErrorText());
   if (!document::ReplaceFileWith(options.output, file.Data(), error)) {
