@@ -13,6 +13,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/bmp_writer.h"
 #include "platform/headless/headless_platform.h"
+#include "bench/median_reporter.h"
 
 namespace {
 
@@ -87,19 +88,6 @@ void MemcpySamePixels(benchmark::State& state) {
 
 BENCHMARK(TickAndDrawAll)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(MemcpySamePixels)->Unit(benchmark::kMillisecond)->Repetitions(9);
-
-// Keeps the median of each benchmark for the closing lines.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.aggregate_name == "median") {
-        medianMs[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medianMs;
-};
 
 }  // namespace
 

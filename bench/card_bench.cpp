@@ -35,6 +35,7 @@
 #include "document/zip_handler.h"
 #include "gfx/bmp_writer.h"
 #include "tools/jpeg_encoder.h"
+#include "bench/median_reporter.h"
 
 // Every allocation is counted, so that the load's peak memory can be told.
 namespace {
@@ -292,23 +293,6 @@ BENCHMARK(ReadScanFile)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions
 BENCHMARK(SaveCopy)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(SaveBaseline)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
-// Keeps the median processor time and the counters of each benchmark for the closing lines.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name != "median") continue;
-      medianMs[run.run_name.function_name] = run.GetAdjustedCPUTime();
-      for (const auto& [name, counter] : run.counters) {
-        counters[run.run_name.function_name + "." + name] = counter.value;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medianMs;
-  std::map<std::string, double> counters;
-};
-
 void PrintRatio(const MedianReporter& reporter, const char* what, const std::string& measured,
                 const std::string& baseline, double goal) {
   auto m = reporter.medianMs.find(measured);
@@ -323,7 +307,7 @@ void PrintRatio(const MedianReporter& reporter, const char* what, const std::str
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  MedianReporter reporter;
+  MedianReporter reporter(MedianReporter::Clock::Processor);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\ncard document, processor time, medians of %d runs:\n", kRepetitions);
   PrintRatio(reporter, "LoadFromFile of the large card", "LoadFromFile", "LoadBaseline", 1.3);
