@@ -7,6 +7,7 @@ import path from 'node:path';
 import { inspect, makeCard, makePage, playerPath, render, stillManifest, work } from './lib/cards.mjs';
 import { mismatch, rows } from './lib/images.mjs';
 import { openCard, useBrowser } from './lib/browser.mjs';
+import { panelBox } from './lib/text_areas.mjs';
 
 describe('the message and the copy', () => {
   let browser, card, page;
@@ -55,7 +56,7 @@ describe('the message and the copy', () => {
       assert.ok(readFileSync(download.file).subarray(0, player.length).equals(player), 'the copy\'s player differs');
       // Above the message panel the copy is the card that was shown.
       const original = render(card), written = render(download.file);
-      const abovePanel = original.height - 80;
+      const abovePanel = (await panelBox(shown)).y0 - 2;
       assert.equal(mismatch(rows(written, 0, abovePanel), rows(original, 0, abovePanel)), null);
     } finally {
       await shown.close();

@@ -34,23 +34,23 @@ describe('the card as the renderer draws it', () => {
     }
   });
 
-  it('keeps the clock frozen at #at', async () => {
+  it('keeps the sprites still at #at', async () => {
     const card = await openCard(browser.browser, demoPage, { at: 500 });
     try {
-      const first = await card.page.evaluate(() => window.vellumio.tick());
-      await new Promise((resolve) => setTimeout(resolve, 400));
-      assert.equal(await card.page.evaluate(() => window.vellumio.tick()), first);
+      const first = await card.shot();
+      await new Promise((resolve) => setTimeout(resolve, 600));
+      assert.equal(mismatch(await card.shot(), first), null);
     } finally {
       await card.close();
     }
   });
 
-  it('runs the clock of the browser without #at', async () => {
+  it('moves the sprites on the browser\'s clock without #at', async () => {
     const card = await openCard(browser.browser, demoPage);
     try {
-      const first = await card.page.evaluate(() => window.vellumio.tick());
-      await new Promise((resolve) => setTimeout(resolve, 500));
-      assert.ok(await card.page.evaluate(() => window.vellumio.tick()) > first, 'the tick count did not advance');
+      const first = await card.shot();
+      await new Promise((resolve) => setTimeout(resolve, 600));
+      assert.notEqual(mismatch(await card.shot(), first), null, 'nothing moved');
     } finally {
       await card.close();
     }

@@ -31,7 +31,7 @@ export function ensureAssets() {
   if (existsSync(path.join(assets, 'manifest.json'))) return;
   mkdirSync(assets, { recursive: true });
   const run = spawnSync(path.join(native, 'tools/vellumio-demo-assets'), [assets], { encoding: 'utf8' });
-  if (run.status !== 0) throw new Error(`vellumio-demo-assets: ${run.stderr}`);
+  if (run.status !== 0) throw new Error(`vellumio-demo-assets: ${run.error ?? run.stderr}`);
 }
 
 // A card like the demo card but still (one sprite that never moves nor changes), with a link and
@@ -77,11 +77,16 @@ export function makePage(card, name = path.basename(card).replace(/\.[^.]*$/, ''
   return page;
 }
 
-// The card as `vellumio-card render` draws it; options: at (ms), hover ('web' or 'menu').
+// The card as `vellumio-card render` draws it; options: at (ms), hover ('web' or 'menu'). Each
+// card file is made once, so its renders are kept.
+const renders = new Map();
 export function render(card, { at = 0, hover } = {}) {
   const out = path.join(work, `${path.basename(card)}-at${at}${hover ? `-${hover}` : ''}.png`);
-  toolOrThrow('render', card, '-o', out, '--at', String(at), ...(hover ? ['--hover', hover] : []));
-  return decodePng(readFileSync(out));
+  if (!renders.has(out)) {
+    toolOrThrow('render', card, '-o', out, '--at', String(at), ...(hover ? ['--hover', hover] : []));
+    renders.set(out, decodePng(readFileSync(out)));
+  }
+  return renders.get(out);
 }
 
 export function inspect(card) {

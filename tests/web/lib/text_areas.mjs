@@ -12,9 +12,9 @@ export function labelBoxes(card) {
   };
 }
 
-// The text areas of a card on an open page, in card pixels.
-export async function textAreas(cardPage, labels) {
-  const panel = await cardPage.page.evaluate(() => {
+// The message panel's box on an open page in card pixels, or null when the card hides it.
+export function panelBox(cardPage) {
+  return cardPage.page.evaluate(() => {
     const area = document.getElementById('card-message');
     const canvas = document.getElementById('card');
     if (!area || area.hidden) return null;
@@ -22,5 +22,10 @@ export async function textAreas(cardPage, labels) {
     return { x0: Math.floor(a.left - c.left), y0: Math.floor(a.top - c.top),
       x1: Math.ceil(a.right - c.left) - 1, y1: Math.ceil(a.bottom - c.top) - 1 };
   });
+}
+
+// The text areas of a card on an open page, in card pixels.
+export async function textAreas(cardPage, labels) {
+  const panel = await panelBox(cardPage);
   return [...Object.values(labels).filter(Boolean).map((box) => grow(box, 3)), ...(panel ? [grow(panel, 2)] : [])];
 }
