@@ -12,7 +12,9 @@ describe('the card as the renderer draws it', () => {
   let browser, demo, demoPage, still, stillPage;
   before(async () => {
     browser = await useBrowser();
-    demo = makeCard('render-demo', demoManifest());
+    // The demo card's drawing; its sound (which waits for a gesture) is the sound tests' part.
+    const { sound, ...silent } = demoManifest();
+    demo = makeCard('render-demo', silent);
     demoPage = makePage(demo);
     still = makeCard('render-still', stillManifest);
     stillPage = makePage(still);
