@@ -89,9 +89,9 @@ void CooperativeWorker::Turn() {
   emscripten_fiber_swap(main, &fiber_);
   scheduler_.current_ = nullptr;
   if (handedOver_) {
-    const std::function<void()>* call = handedOver_;
+    // The worker stays put until its call has run, even if the call waits for messages.
+    (*handedOver_)();
     handedOver_ = nullptr;
-    (*call)();
     // The worker goes on at its next turn, at once.
     wakeTime_ = scheduler_.Now();
   }

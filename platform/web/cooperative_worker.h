@@ -60,7 +60,9 @@ class CooperativeWorker : public WorkerThread {
 
   // Main fiber: runs the worker until it sleeps, hands a call over (which runs here) or ends.
   void Turn();
-  bool Due(uint32_t now) const { return !finished_ && static_cast<int32_t>(now - wakeTime_) >= 0; }
+  bool Due(uint32_t now) const {
+    return !finished_ && !handedOver_ && static_cast<int32_t>(now - wakeTime_) >= 0;
+  }
   uint32_t WakeTime() const { return wakeTime_; }
 
  private:
