@@ -78,20 +78,27 @@ describe('the sound', () => {
     }
   });
 
-  it('offers Play for MIDI, which the browser cannot play, and shows the error when chosen', async () => {
+  it('offers Play for MIDI, which the browser cannot play, and shows the error text when chosen', async () => {
     const card = await openCard(browser.browser, midiPage);
-    try {
-      await gesture(card);
-      assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
-      await card.choose('Play');
+    // The sound fails as on a Windows machine that cannot open it: an error box with the card's
+    // text for that, at the start too, where the player starts the sound.
+    const dismissError = async () => {
       await card.page.waitForSelector('#card-alert', { visible: true, timeout: 5000 });
-      const text = await card.text('#card-error');
-      assert.ok(text, 'no error text');
+      assert.equal(await card.text('#card-error'), 'Task failed');
       await card.page.click('#card-alert button');
       await card.page.waitForFunction(() => {
         const box = document.getElementById('card-alert');
         return !box || box.hidden || getComputedStyle(box).display === 'none';
       }, { timeout: 5000 });
+    };
+    try {
+      if (await card.visible('#card-alert')) await dismissError();
+      await gesture(card);
+      await sleep(300);
+      if (await card.visible('#card-alert')) await dismissError();
+      assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
+      await card.choose('Play');
+      await dismissError();
     } finally {
       await card.close();
     }
