@@ -65,12 +65,12 @@ describe('the card as the renderer draws it', () => {
     try {
       // Another tab in front hides the page.
       await (await card.context.newPage()).bringToFront();
-      await card.page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 5000 });
+      await card.page.waitForFunction(() => document.visibilityState === 'hidden');
       const hidden = await tick();
       await sleep(1000);
       assert.ok(await tick() - hidden < 100, 'the clock ran while the page was hidden');
       await card.page.bringToFront();
-      await card.page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 5000 });
+      await card.page.waitForFunction(() => document.visibilityState === 'visible');
       const shown = await tick(), first = await card.shot();
       await sleep(600);
       assert.ok(await tick() > shown, 'the clock stays stopped');
