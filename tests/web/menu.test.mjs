@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import path from 'node:path';
-import { makeCard, makePage, render, stillManifest, work } from './lib/cards.mjs';
+import { makeCard, makeLanguage, makePage, render, stillManifest, work } from './lib/cards.mjs';
 import { mismatch, pixel } from './lib/images.mjs';
 import { openCard, useBrowser } from './lib/browser.mjs';
 import { labelBoxes, textAreas } from './lib/text_areas.mjs';
@@ -40,6 +40,17 @@ describe('the card menu', () => {
         const menu = document.getElementById('card-menu');
         return !menu || menu.hidden || getComputedStyle(menu).display === 'none';
       });
+    } finally {
+      await card.close();
+    }
+  });
+
+  it('shows the texts of the language file the page carries', async () => {
+    const language = makeLanguage('Deutsch', [['Play', 'Abspielen'], ['About', 'Über'], ['Exit', 'Beenden']]);
+    const card = await openCard(browser.browser, makePage(full, 'menu-deutsch', { language }), { at: 0 });
+    try {
+      const captions = (await card.openMenu()).map((item) => item.caption);
+      assert.deepEqual([captions[0], captions[4], captions[7]], ['Abspielen', 'Über...', 'Beenden']);
     } finally {
       await card.close();
     }

@@ -70,11 +70,19 @@ export function makeCard(name, manifest, { bare = false } = {}) {
   return card;
 }
 
-// Writes the page of a card; returns its path.
-export function makePage(card, name = path.basename(card).replace(/\.[^.]*$/, '')) {
+// Writes the page of a card, with a language file when given; returns its path.
+export function makePage(card, name = path.basename(card).replace(/\.[^.]*$/, ''), { language } = {}) {
   const page = path.join(work, `${name}.html`);
-  toolOrThrow('web', card, '-o', page);
+  toolOrThrow('web', card, '-o', page, ...(language ? ['--language', language] : []));
   return page;
+}
+
+// A language file from pairs of English text and translation; returns its path.
+export function makeLanguage(name, pairs) {
+  const table = path.join(work, `${name}.tsv`), file = path.join(work, `${name}.llf`);
+  writeFileSync(table, pairs.map((pair) => pair.join('\t')).join('\n') + '\n');
+  toolOrThrow('lang', 'build', table, '-o', file, '--name', name);
+  return file;
 }
 
 // The card as `vellumio-card render` draws it; options: at (ms), hover ('web' or 'menu'). Each
