@@ -27,7 +27,7 @@ describe('the card menu', () => {
   });
   after(() => browser?.close());
 
-  it('opens at a right click with the items and states of the Windows player, and closes with Esc', async () => {
+  it('opens at a right click with the items and states of the Windows player, closes with Esc, opens with the menu key', async () => {
     const card = await openCard(browser.browser, fullPage, { at: 0 });
     try {
       const items = await card.openMenu();
@@ -40,6 +40,9 @@ describe('the card menu', () => {
         const menu = document.getElementById('card-menu');
         return !menu || menu.hidden || getComputedStyle(menu).display === 'none';
       });
+      // The context-menu key opens it again.
+      await card.page.keyboard.press('ContextMenu');
+      await card.page.waitForSelector('#card-menu [role^=menuitem]', { visible: true });
     } finally {
       await card.close();
     }
@@ -51,6 +54,19 @@ describe('the card menu', () => {
     try {
       const captions = (await card.openMenu()).map((item) => item.caption);
       assert.deepEqual([captions[0], captions[4], captions[7]], ['Abspielen', 'Über...', 'Beenden']);
+    } finally {
+      await card.close();
+    }
+  });
+
+  it('opens at a long press on a touch screen', async () => {
+    const card = await openCard(browser.browser, fullPage, { at: 0, viewport: { width: 1024, height: 768, hasTouch: true } });
+    try {
+      const point = await card.at(250, 100);
+      await card.page.touchscreen.touchStart(point.x, point.y);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      await card.page.touchscreen.touchEnd();
+      await card.page.waitForSelector('#card-menu [role^=menuitem]', { visible: true });
     } finally {
       await card.close();
     }
