@@ -1,0 +1,65 @@
+#include "tools/screen_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/card_media.h"
+#include "tools/card_window.h"
+#include "tools/photo_files.h"
+
+namespace tools {
+namespace {
+
+std::string SizeText(platform::Size size) {
+  return std::to_string(size.width) + " x " + std::to_string(size.height);
+}
+
+// Rounded toward the top left, as the picture's own size is rounded down.
+int32_t Scaled(int32_t position, double scale) { return static_cast<int32_t>(std::floor(position * scale)); }
+
+}  // namespace
+
+bool FitCardToScreen(document::CardDocument& card, animation::TSAG& group, platform::Size screen,
+                     std::ostream& err, std::string& error) {
+  const platform::Size window = CardWindowSizeOf(card);
+  if (FitsOn(window, screen)) return true;
+  const gfx::Bitmap& image = card.Picture().Image();
+  const platform::Size picture{image.Width(), image.Height()};
+  // Frame and message panel keep their size; only the picture gives way.
+  const platform::Size room{screen.width - (window.width - picture.width),
+                            screen.height - (window.height - picture.height)};
+  if (room.width < 1 || room.height < 1 || picture.width < 1 || picture.height < 1) {
+    error = "the frame and message panel alone are larger than a " + SizeText(screen) +
+            " screen; choose a narrower frame (\"size\", \"bands\") or a larger --screen";
+    return false;
+  }
+  const double scale = std::min(static_cast<double>(room.width) / picture.width,
+                                static_cast<double>(room.height) / picture.height);
+  const platform::Size fitted{std::max(1, static_cast<int>(std::floor(picture.width * scale))),
+                              std::max(1, static_cast<int>(std::floor(picture.height * scale)))};
+  if (card.Picture().GetOrigin() != document::CardPicture::Origin::Bitmap &&
+      card.Picture().GetOrigin() != document::CardPicture::Origin::Jpeg) {
+    error = "the card window is " + SizeText(window) + " and the card has no picture of its own to scale";
+    return false;
+  }
+  std::string scaled;
+  document::Bytes payload;
+  if (!ScalePictureFile(card.Picture().File(), fitted.width, fitted.height, scaled, error) ||
+      !PicturePayload(scaled, payload, error)) {
+    error = "the picture " + error;
+    return false;
+  }
+  card.SetpPicture(payload);
+  for (int32_t i = 0; i <= group.EffectHigh(); ++i) {
+    animation::TEffectRecord& effect = group.Effect(i);
+    effect.X = Scaled(effect.X, scale);
+    effect.Y = Scaled(effect.Y, scale);
+  }
+  err << "vellumio-card: note: the card window was " << SizeText(window) << ", larger than a "
+      << SizeText(screen) << " screen; the picture was scaled from " << SizeText(picture) << " to "
+      << SizeText(fitted) << " and the sprites' places with it (the sprites keep their size), so "
+      << "the window is " << SizeText(CardWindowSizeOf(card)) << "\n";
+  return true;
+}
+
+}  // namespace tools
