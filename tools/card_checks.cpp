@@ -27,26 +27,28 @@ void CheckWindow(CardCheck& check) {
   }
 }
 
+// The player finds a JPEG picture only by its JFIF header; without one, or when the image is
+// damaged, it shows a blank picture instead.
+void CheckPictureLoads(const document::CardDocument& card, std::vector<CardFinding>& findings) {
+  const document::CardPicture::Origin origin = card.Picture().GetOrigin();
+  if (card.pPicture().empty() || origin == document::CardPicture::Origin::Bitmap ||
+      origin == document::CardPicture::Origin::Jpeg) {
+    return;
+  }
+  findings.push_back({"picture-not-loading",
+                      "The picture will not load in the player: the recipient sees a plain white picture "
+                      "instead. Make the card again from the photo: make puts in the header players need."});
+}
+
 // name is "picture" or "about picture".
-void CheckPicture(const document::CardPicture& picture, bool stored, const std::string& name,
-                  std::vector<CardFinding>& findings) {
-  const bool shows = picture.GetOrigin() == document::CardPicture::Origin::Bitmap ||
-                     picture.GetOrigin() == document::CardPicture::Origin::Jpeg;
-  if (stored && !shows) {
-    findings.push_back({name == "picture" ? "picture-not-loading" : "about-not-loading",
-                        "The " + name + " will not load in the player: it shows " +
-                            (name == "picture" ? "a blank white picture" : "no picture") + " instead."});
-  }
-  if (picture.GetOrigin() == document::CardPicture::Origin::Jpeg) {
-    const int orientation = ExifOrientation(picture.File());
-    if (orientation != 1) {
-      findings.push_back({name == "picture" ? "picture-sideways" : "about-sideways",
-                          "The " + name + " is a photo stored turned (Exif orientation " +
-                              std::to_string(orientation) +
-                              "); the player ignores that and shows it the wrong way round. Make "
-                              "the card again: make turns it upright."});
-    }
-  }
+void CheckTurned(const document::CardPicture& picture, const std::string& name, std::vector<CardFinding>& findings) {
+  if (picture.GetOrigin() != document::CardPicture::Origin::Jpeg) return;
+  const int orientation = ExifOrientation(picture.File());
+  if (orientation == 1) return;
+  findings.push_back({name == "picture" ? "picture-sideways" : "about-sideways",
+                      "The " + name + " is a photo stored turned (Exif orientation " + std::to_string(orientation) +
+                          "); the player ignores that and shows it the wrong way round. Make the card again: "
+                          "make turns it upright."});
 }
 
 void CheckSprites(const animation::TSAG& group, platform::Size picture, std::vector<CardFinding>& findings) {
@@ -110,8 +112,9 @@ CardCheck CheckCard(const document::CardDocument& card, const animation::TSAG& a
   CardCheck check;
   check.window = CardWindowSizeOf(card);
   CheckWindow(check);
-  CheckPicture(card.Picture(), !card.pPicture().empty(), "picture", check.findings);
-  CheckPicture(card.AboutPicture(), !card.pAboutScrn().empty(), "about picture", check.findings);
+  CheckPictureLoads(card, check.findings);
+  CheckTurned(card.Picture(), "picture", check.findings);
+  CheckTurned(card.AboutPicture(), "about picture", check.findings);
   const gfx::Bitmap& picture = card.Picture().Image();
   CheckSprites(animations, {picture.Width(), picture.Height()}, check.findings);
   CheckSound(card, check.findings);

@@ -14,8 +14,19 @@ std::string SizeText(platform::Size size) {
   return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
+// The largest size of the picture's aspect ratio within room, in whole pixels.
+platform::Size Fitted(platform::Size picture, platform::Size room) {
+  const int64_t w = picture.width, h = picture.height;
+  if (room.width * h <= room.height * w) {
+    return {room.width, static_cast<int>(std::max<int64_t>(1, h * room.width / w))};
+  }
+  return {static_cast<int>(std::max<int64_t>(1, w * room.height / h)), room.height};
+}
+
 // Rounded toward the top left, as the picture's own size is rounded down.
-int32_t Scaled(int32_t position, double scale) { return static_cast<int32_t>(std::floor(position * scale)); }
+int32_t Scaled(int32_t position, int fitted, int original) {
+  return static_cast<int32_t>(std::floor(static_cast<double>(position) * fitted / original));
+}
 
 }  // namespace
 
@@ -33,10 +44,7 @@ bool FitCardToScreen(document::CardDocument& card, animation::TSAG& group, platf
             " screen; choose a narrower frame (\"size\", \"bands\") or a larger --screen";
     return false;
   }
-  const double scale = std::min(static_cast<double>(room.width) / picture.width,
-                                static_cast<double>(room.height) / picture.height);
-  const platform::Size fitted{std::max(1, static_cast<int>(std::floor(picture.width * scale))),
-                              std::max(1, static_cast<int>(std::floor(picture.height * scale)))};
+  const platform::Size fitted = Fitted(picture, room);
   if (card.Picture().GetOrigin() != document::CardPicture::Origin::Bitmap &&
       card.Picture().GetOrigin() != document::CardPicture::Origin::Jpeg) {
     error = "the card window is " + SizeText(window) + " and the card has no picture of its own to scale";
@@ -52,8 +60,8 @@ bool FitCardToScreen(document::CardDocument& card, animation::TSAG& group, platf
   card.SetpPicture(payload);
   for (int32_t i = 0; i <= group.EffectHigh(); ++i) {
     animation::TEffectRecord& effect = group.Effect(i);
-    effect.X = Scaled(effect.X, scale);
-    effect.Y = Scaled(effect.Y, scale);
+    effect.X = Scaled(effect.X, fitted.width, picture.width);
+    effect.Y = Scaled(effect.Y, fitted.height, picture.height);
   }
   err << "vellumio-card: note: the card window was " << SizeText(window) << ", larger than a "
       << SizeText(screen) << " screen; the picture was scaled from " << SizeText(picture) << " to "
