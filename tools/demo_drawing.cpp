@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace tools::demo {
@@ -128,7 +129,7 @@ std::string DrawMelody() {
     for (int i = 0; i < length; ++i) {
       double envelope = std::min(1.0, i / 400.0) * (1.0 - static_cast<double>(i) / length);
       samples.push_back(static_cast<int16_t>(
-          9000 * envelope * std::sin(2 * M_PI * frequency * i / kRate)));
+          9000 * envelope * std::sin(2 * std::numbers::pi * frequency * i / kRate)));
     }
   }
   std::string wav = "RIFF";
