@@ -121,14 +121,17 @@ bool ReadBands(const Json& value, Manifest& manifest, std::string& error) {
     if (!band.is_object()) return Fail(error, "bands", what);
     ManifestBand parsed;
     for (const auto& [name, field] : band.items()) {
-      std::optional<int64_t> number = IntegerIn(field, 0, 255);
-      if (name != "width") number = ColourValue(field);
-      if (!number || (name != "inner" && name != "outer" && name != "width")) {
+      if (name == "width") {
+        std::optional<int64_t> width = IntegerIn(field, 0, 255);
+        if (!width) return Fail(error, "bands", what + "; \"width\" is not");
+        parsed.width = static_cast<uint8_t>(*width);
+      } else if (name == "inner" || name == "outer") {
+        std::optional<int32_t> colour = ColourValue(field);
+        if (!colour) return Fail(error, "bands", what + "; \"" + name + "\" is not");
+        (name == "inner" ? parsed.inner : parsed.outer) = *colour;
+      } else {
         return Fail(error, "bands", what + "; \"" + name + "\" is not");
       }
-      if (name == "inner") parsed.inner = static_cast<int32_t>(*number);
-      if (name == "outer") parsed.outer = static_cast<int32_t>(*number);
-      if (name == "width") parsed.width = static_cast<uint8_t>(*number);
     }
     bands.push_back(parsed);
   }
