@@ -20,8 +20,6 @@
 namespace tools {
 namespace {
 
-// Larger pictures are no greeting card's; this keeps a damaged header from asking for gigabytes.
-constexpr int64_t kMaxPixels = 200'000'000;
 constexpr int kReencodeQuality = 95;
 constexpr int kScaledQuality = 92;
 
@@ -143,8 +141,9 @@ bool ReadJpegSize(const std::string& jpeg, int& width, int& height, std::string&
     error = "is not a JPEG that can be decoded";
     return false;
   }
-  if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > kMaxPixels) {
-    error = "is larger than " + std::to_string(kMaxPixels / 1'000'000) + " megapixels";
+  // The card's own limit, which also keeps a damaged header from asking for gigabytes.
+  if (width <= 0 || height <= 0 || !gfx::ImageSizeAllowed(width, height)) {
+    error = "is " + std::to_string(width) + " x " + std::to_string(height) + ", larger than a card picture can be";
     return false;
   }
   return true;
