@@ -10,10 +10,6 @@
 namespace tools {
 namespace {
 
-std::string SizeText(platform::Size size) {
-  return std::to_string(size.width) + " x " + std::to_string(size.height);
-}
-
 void CheckWindow(CardCheck& check) {
   for (const platform::Size& screen : kCommonScreens) {
     check.screens.push_back({screen, FitsOn(check.window, screen)});

@@ -3,6 +3,7 @@
 
 #include "tools/card_checks.h"
 #include "tools/card_reading.h"
+#include "tools/card_window.h"
 #include "tools/commands.h"
 
 namespace tools {
@@ -22,10 +23,9 @@ constexpr char kUsage[] =
     "JSON object: window, screens, findings (each with kind and text).\n";
 
 void PrintWords(const std::string& path, const CardCheck& check, std::ostream& out) {
-  out << path << ": card window " << check.window.width << " x " << check.window.height << "\n";
+  out << path << ": card window " << SizeText(check.window) << "\n";
   for (const ScreenFit& fit : check.screens) {
-    out << "  on a " << fit.screen.width << " x " << fit.screen.height << " screen: "
-        << (fit.fits ? "fits" : "does not fit") << "\n";
+    out << "  on a " << SizeText(fit.screen) << " screen: " << (fit.fits ? "fits" : "does not fit") << "\n";
   }
   if (check.findings.empty()) {
     out << "Nothing wrong found.\n";

@@ -346,9 +346,9 @@ int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   if (options.fit || manifest.fit.value_or(false)) {
     if (!FitCardToScreen(card, animations.Group(), options.screen, err, error)) return Failure(err, error);
   } else if (platform::Size window = CardWindowSizeOf(card); !FitsOn(window, options.screen)) {
-    err << "vellumio-card: note: the card window is " << window.width << " x " << window.height
-        << ", larger than a " << options.screen.width << " x " << options.screen.height
-        << " screen, which shows only part of it; --fit (or \"fit\": true) scales the picture down\n";
+    err << "vellumio-card: note: the card window is " << SizeText(window) << ", larger than a "
+        << SizeText(options.screen) << " screen, which shows only part of it; --fit (or \"fit\": true) "
+        << "scales the picture down\n";
   }
 
   document::MemoryStream file;
@@ -371,8 +371,7 @@ int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     return Failure(err, "\"" + options.output + "\" cannot be written: " + error);
   }
   const platform::Size window = CardWindowSizeOf(card);
-  out << "made " << options.output << " (" << file.Size() << " bytes), card window " << window.width << " x "
-      << window.height << "\n";
+  out << "made " << options.output << " (" << file.Size() << " bytes), card window " << SizeText(window) << "\n";
   return 0;
 }
 

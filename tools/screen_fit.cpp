@@ -10,10 +10,6 @@
 namespace tools {
 namespace {
 
-std::string SizeText(platform::Size size) {
-  return std::to_string(size.width) + " x " + std::to_string(size.height);
-}
-
 // The largest size of the picture's aspect ratio within room, in whole pixels.
 platform::Size Fitted(platform::Size picture, platform::Size room) {
   const int64_t w = picture.width, h = picture.height;
