@@ -251,7 +251,7 @@ TEST_F(CardTool, CardsThatDoNotLoadGiveTheirErrorText) {
 }
 
 TEST_F(CardTool, EveryCommandHasHelp) {
-  for (auto command : {RunMake, RunInspect, RunExtract}) {
+  for (auto command : {RunMake, RunInspect, RunExtract, RunNew, RunCheck}) {
     Outcome run = RunCommand(command, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("usage: vellumio-card"), std::string::npos);
