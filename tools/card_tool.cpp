@@ -12,7 +12,9 @@ constexpr char kUsage[] =
     "usage: vellumio-card COMMAND ...\n"
     "\n"
     "Commands:\n"
+    "  new DIR                                     write an example card source to start from\n"
     "  make MANIFEST.json -o OUT [--player FILE]   build a card from a JSON manifest\n"
+    "  check CARD [--json]                         what the card's recipient will meet\n"
     "  inspect FILE                                print a card as JSON\n"
     "  extract FILE DIR                            write a card's media into DIR\n"
     "  render FILE -o OUT.png [--at MS]            draw the card as the player shows it\n"
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
   using namespace tools;
   const std::map<std::string, int (*)(const Arguments&, std::ostream&, std::ostream&)> commands =
       {{"make", RunMake}, {"inspect", RunInspect}, {"extract", RunExtract}, {"lang", RunLang},
-       {"render", RunRender}, {"web", RunWeb}};
+       {"render", RunRender}, {"web", RunWeb}, {"new", RunNew}, {"check", RunCheck}};
   Arguments arguments(argv + 1, argv + argc);
   if (arguments.empty()) return Failure(std::cerr, std::string("no command given\n\n") + kUsage);
   if (arguments[0] == "--help" || arguments[0] == "-h") {

@@ -14,6 +14,8 @@ int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunExtract(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunLang(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunNew(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunCheck(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunRender(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunWeb(const Arguments& arguments, std::ostream& out, std::ostream& err);
 

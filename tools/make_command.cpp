@@ -1,4 +1,5 @@
 // vellumio-card make: a card from a JSON manifest and its media files.
+#include <charconv>
 #include <filesystem>
 
 #include "document/card_block.h"
@@ -7,9 +8,12 @@
 #include "document/zip_handler.h"
 #include "gfx/bmp_reader.h"
 #include "tools/card_media.h"
+#include "tools/card_window.h"
 #include "tools/commands.h"
 #include "tools/jfif.h"
 #include "tools/manifest.h"
+#include "tools/photo_files.h"
+#include "tools/screen_fit.h"
 #include "tools/tool_animations.h"
 #include "tools/windows_1252.h"
 
@@ -17,42 +21,99 @@ namespace tools {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: vellumio-card make MANIFEST.json -o OUT [--player FILE]\n"
+    "usage: vellumio-card make MANIFEST.json -o OUT [--player FILE] [--screen WxH] [--fit]\n"
     "\n"
     "Builds a card from a JSON manifest. Without --player OUT is a bare card block; with it,\n"
     "OUT is that player followed by the card (a card already on the player is cut off first).\n"
+    "A JPEG photo stored turned (Exif orientation) is turned upright. When the card window is\n"
+    "larger than the screen (--screen, default 1280x720) make says so; with --fit or \"fit\":\n"
+    "true it scales the picture down to fit, the sprites' places with it.\n"
+    "Every key is optional; paths are relative to the manifest's folder.\n"
     "\n"
-    "Manifest keys (paths are relative to the manifest):\n"
-    "  picture, about     a BMP or JPEG file\n"
-    "  sound              a .mid/.midi, .wav, .mp3 or .wma file\n"
-    "  cursor             a .cur or .ani file\n"
-    "  message, link      texts\n"
-    "  frameStyle         a frame style name, or explicitly: size (0-75), color, shade (0-100),\n"
-    "                     split (0-255), swapColor\n"
-    "  bands              a list of {\"inner\": colour, \"outer\": colour, \"width\": 0-255}\n"
-    "  linkColor, messageColor, messageBkColor   colours: 0 to 0xFFFFFF, red in the low byte\n"
-    "  messageVisible, messageBorder, fullScreen   true or false\n"
-    "  strips             a list of {\"image\": BMP file of frames side by side, \"pW\": frame\n"
-    "                     width} with optional defaults pD, pT, pFV, pFH, pF, pSH, pSV\n"
-    "  effects            a list of {\"strip\": index into strips} with optional x, y,\n"
-    "                     transparent, flipV, flipH, delay (ms), flash (0-2), speedH, speedV;\n"
-    "                     a strip that no effect shows is left out of the card\n";
+    "Media:\n"
+    "  \"picture\": \"photo.jpg\"         the card's picture, a BMP or JPEG file\n"
+    "  \"about\": \"about.bmp\"           the about screen's picture, a BMP or JPEG file\n"
+    "  \"sound\": \"tune.wav\"            a .wav or .mp3 file, or .mid/.midi or .wma, which the\n"
+    "                                 player plays but the card's web page cannot\n"
+    "  \"cursor\": \"star.cur\"           a .cur or .ani file\n"
+    "Texts (the characters of Windows-1252):\n"
+    "  \"message\": \"Happy days!\"       shown in the panel below the picture\n"
+    "  \"link\": \"https://example.org/\" the web link label (http, https or mailto)\n"
+    "Frame:\n"
+    "  \"frameStyle\": \"Charm\"          a named frame style; the keys below change it\n"
+    "  \"size\": 40                     the frame's width, 0 to 75\n"
+    "  \"color\": \"#3366CC\"             the frame's colour\n"
+    "  \"shade\": 30                    0 to 100\n"
+    "  \"split\": 12                    0 to 255\n"
+    "  \"swapColor\": true\n"
+    "  \"bands\": [{\"inner\": \"white\", \"outer\": \"#C0C0C0\", \"width\": 4}]\n"
+    "                                 up to 40 rings inside the frame, width 0 to 255\n"
+    "Colours and window:\n"
+    "  \"linkColor\": \"yellow\"          the link labels' colour\n"
+    "  \"messageColor\": \"#404040\"      the message's text colour\n"
+    "  \"messageBkColor\": \"#FFF8F0\"    the message panel's background colour\n"
+    "  \"messageVisible\": true         show the message panel\n"
+    "  \"messageBorder\": true\n"
+    "  \"fullScreen\": false            start on a black full screen\n"
+    "  \"fit\": true                    scale the picture down to fit the screen, as --fit\n"
+    "  A colour is \"#RRGGBB\", a basic name (black, silver, gray/grey, white, maroon, red,\n"
+    "  purple, fuchsia, green, lime, olive, yellow, navy, blue, teal, aqua, orange), or an\n"
+    "  integer from 0 to 16777215 with red in the low byte (16711680 is blue).\n"
+    "Animations:\n"
+    "  \"strips\": [{\"image\": \"sparkle.bmp\", \"frameWidth\": 24, \"frameDelay\": 120,\n"
+    "              \"transparent\": true, \"flipV\": false, \"flipH\": false, \"flash\": 0,\n"
+    "              \"speedH\": 0, \"speedV\": 0}]\n"
+    "                                 image: a BMP of frames side by side, frameWidth pixels\n"
+    "                                 each; the rest are the defaults of its effects; the\n"
+    "                                 card's short names pW, pD, pT, pFV, pFH, pF, pSH, pSV\n"
+    "                                 are accepted too\n"
+    "  \"effects\": [{\"strip\": 0, \"x\": 40, \"y\": 50, \"delay\": 120, \"transparent\": true,\n"
+    "               \"flipV\": false, \"flipH\": false, \"flash\": 2, \"speedH\": 4, \"speedV\": 0}]\n"
+    "                                 a strip shown at (x, y) on the picture: delay in ms\n"
+    "                                 between frames (0 to 5000); flash 0 none, 1 blink\n"
+    "                                 starting hidden, 2 blink starting shown; speeds -99 to\n"
+    "                                 99, the frame scrolling through its own box; when\n"
+    "                                 transparent, the colour of each frame's top left pixel\n"
+    "                                 is see-through; a strip that no effect shows is left\n"
+    "                                 out of the card\n";
 
 struct MakeOptions {
   std::string manifest;
   std::string output;
   std::string player;
+  platform::Size screen = kCommonScreens.front();
+  bool fit = false;
 };
+
+// "WxH", each side from 1 to 32767.
+bool ParseScreen(const std::string& text, platform::Size& screen) {
+  const char* end = text.data() + text.size();
+  auto [afterWidth, widthFailure] = std::from_chars(text.data(), end, screen.width);
+  if (widthFailure != std::errc() || afterWidth == end || (*afterWidth != 'x' && *afterWidth != 'X')) {
+    return false;
+  }
+  auto [afterHeight, heightFailure] = std::from_chars(afterWidth + 1, end, screen.height);
+  return heightFailure == std::errc() && afterHeight == end && screen.width >= 1 && screen.width <= 32767 &&
+         screen.height >= 1 && screen.height <= 32767;
+}
 
 bool ParseArguments(const Arguments& arguments, MakeOptions& options, std::string& error) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "-o" || argument == "--player") {
+    if (argument == "-o" || argument == "--player" || argument == "--screen") {
       if (i + 1 == arguments.size()) {
-        error = argument + " needs a file name";
+        error = argument + (argument == "--screen" ? " needs a size such as 1280x720" : " needs a file name");
         return false;
       }
-      (argument == "-o" ? options.output : options.player) = arguments[++i];
+      const std::string& value = arguments[++i];
+      if (argument == "--screen" && !ParseScreen(value, options.screen)) {
+        error = "--screen needs a size such as 1280x720, not \"" + value + "\"";
+        return false;
+      }
+      if (argument == "-o") options.output = value;
+      if (argument == "--player") options.player = value;
+    } else if (argument == "--fit") {
+      options.fit = true;
     } else if (argument.starts_with("-") || !options.manifest.empty()) {
       error = "unexpected argument \"" + argument + "\"";
       return false;
@@ -74,11 +135,30 @@ bool ReadMedium(const std::string& key, const std::string& path, document::Bytes
   return false;
 }
 
+// A JPEG stored turned, as cameras store photos taken upright, is turned the right way up:
+// the player does not read the Exif orientation.
+bool TurnUpright(const std::string& key, const std::string& path, document::Bytes& file, std::ostream& err,
+                 std::string& error) {
+  const int orientation = ExifOrientation(file);
+  if (orientation == 1) return true;
+  UprightJpeg upright;
+  if (!TurnJpegUpright(file, orientation, upright, error)) {
+    error = key + " file \"" + path + "\" " + error;
+    return false;
+  }
+  file = std::move(upright.file);
+  err << "vellumio-card: note: " << key << " \"" << path << "\" was stored turned (Exif orientation "
+      << orientation << "); it was turned upright "
+      << (upright.lossless ? "without loss" : "by decoding and encoding it again at high quality") << "\n";
+  return true;
+}
+
 // Turns a picture file into a payload; a JPEG without a JFIF header gets one.
 bool PictureFromFile(const std::string& key, const std::string& path, document::Bytes& payload,
                      std::ostream& err, std::string& error) {
   document::Bytes file;
   if (!ReadMedium(key, path, file, error)) return false;
+  if (IsJpeg(file) && !TurnUpright(key, path, file, err, error)) return false;
   if (IsJpeg(file) && !StartsWithJfif(file)) {
     file = InsertJfifSegment(file);
     err << "vellumio-card: note: " << key << " \"" << path
@@ -263,6 +343,13 @@ int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
       !ApplyAnimations(manifest, animations.Group(), error)) {
     return Failure(err, error);
   }
+  if (options.fit || manifest.fit.value_or(false)) {
+    if (!FitCardToScreen(card, animations.Group(), options.screen, err, error)) return Failure(err, error);
+  } else if (platform::Size window = CardWindowSizeOf(card); !FitsOn(window, options.screen)) {
+    err << "vellumio-card: note: the card window is " << SizeText(window) << ", larger than a "
+        << SizeText(options.screen) << " screen, which shows only part of it; --fit (or \"fit\": true) "
+        << "scales the picture down\n";
+  }
 
   document::MemoryStream file;
   if (!options.player.empty()) {
@@ -283,7 +370,8 @@ int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   if (!document::ReplaceFileWith(options.output, file.Data(), error)) {
     return Failure(err, "\"" + options.output + "\" cannot be written: " + error);
   }
-  out << "made " << options.output << " (" << file.Size() << " bytes)\n";
+  const platform::Size window = CardWindowSizeOf(card);
+  out << "made " << options.output << " (" << file.Size() << " bytes), card window " << SizeText(window) << "\n";
   return 0;
 }
 

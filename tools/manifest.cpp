@@ -5,6 +5,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "tools/colour_names.h"
+
 #include "animation/group.h"
 #include "document/card_document.h"
 #include "document/frame_bands.h"
@@ -45,9 +47,25 @@ KeyReader Integer(const char* key, std::optional<T> Manifest::*field, int64_t lo
   };
 }
 
+constexpr char kColourForms[] =
+    "a colour: \"#RRGGBB\", a colour name such as \"navy\", or an integer from 0 to 16777215 "
+    "with red in the low byte";
+
+// A colour in any of the forms above, as the card stores it: red in the low byte.
+std::optional<int32_t> ColourValue(const Json& value) {
+  if (value.is_string()) return ParseColour(value.get<std::string>());
+  std::optional<int64_t> number = IntegerIn(value, 0, kMaxColour);
+  if (!number) return std::nullopt;
+  return static_cast<int32_t>(*number);
+}
+
 KeyReader Colour(const char* key, std::optional<int32_t> Manifest::*field) {
-  return Integer(key, field, 0, kMaxColour,
-                 "a colour: an integer from 0 to 16777215 (0xFFFFFF), red in the low byte");
+  return [=](const Json& value, Manifest& manifest, std::string& error) {
+    std::optional<int32_t> colour = ColourValue(value);
+    if (!colour) return Fail(error, key, kColourForms);
+    manifest.*field = *colour;
+    return true;
+  };
 }
 
 KeyReader Boolean(const char* key, std::optional<bool> Manifest::*field) {
@@ -93,7 +111,8 @@ bool ReadFrameStyle(const Json& value, Manifest& manifest, std::string& error) {
 
 bool ReadBands(const Json& value, Manifest& manifest, std::string& error) {
   const std::string what = "a list of at most 40 bands, each {\"inner\": colour, \"outer\": "
-                           "colour, \"width\": 0 to 255}";
+                           "colour, \"width\": 0 to 255}, a colour being " +
+                           std::string(kColourForms);
   if (!value.is_array() || value.size() > document::FrameBandTable::kCount) {
     return Fail(error, "bands", what);
   }
@@ -102,14 +121,17 @@ bool ReadBands(const Json& value, Manifest& manifest, std::string& error) {
     if (!band.is_object()) return Fail(error, "bands", what);
     ManifestBand parsed;
     for (const auto& [name, field] : band.items()) {
-      std::optional<int64_t> number =
-          IntegerIn(field, 0, name == "width" ? 255 : kMaxColour);
-      if (!number || (name != "inner" && name != "outer" && name != "width")) {
+      if (name == "width") {
+        std::optional<int64_t> width = IntegerIn(field, 0, 255);
+        if (!width) return Fail(error, "bands", what + "; \"width\" is not");
+        parsed.width = static_cast<uint8_t>(*width);
+      } else if (name == "inner" || name == "outer") {
+        std::optional<int32_t> colour = ColourValue(field);
+        if (!colour) return Fail(error, "bands", what + "; \"" + name + "\" is not");
+        (name == "inner" ? parsed.inner : parsed.outer) = *colour;
+      } else {
         return Fail(error, "bands", what + "; \"" + name + "\" is not");
       }
-      if (name == "inner") parsed.inner = static_cast<int32_t>(*number);
-      if (name == "outer") parsed.outer = static_cast<int32_t>(*number);
-      if (name == "width") parsed.width = static_cast<uint8_t>(*number);
     }
     bands.push_back(parsed);
   }
@@ -125,19 +147,29 @@ struct FieldReader {
   std::function<bool(const Json&, Item&)> read;
 };
 
+// Other names the fields of an item may go by, each leading to the field's own name.
+using FieldAliases = std::map<std::string, std::string>;
+
 template <class Item>
 bool ReadItem(const Json& value, const std::map<std::string, FieldReader<Item>>& fields, Item& item,
-              std::string& complaint) {
+              std::string& complaint, const FieldAliases& aliases = {}) {
   if (!value.is_object()) return false;
+  std::map<std::string, std::string> given;  // field name -> the name the manifest used
   for (const auto& [name, field] : value.items()) {
-    auto reader = fields.find(name);
+    auto alias = aliases.find(name);
+    const std::string& key = alias == aliases.end() ? name : alias->second;
+    if (!given.emplace(key, name).second) {
+      complaint = "; \"" + key + "\" is given twice, as \"" + given[key] + "\" and \"" + name + "\"";
+      return false;
+    }
+    auto reader = fields.find(key);
     if (reader == fields.end() || !reader->second.read(field, item)) {
       complaint = "; \"" + name + "\" is not";
       return false;
     }
   }
   for (const auto& [name, field] : fields) {
-    if (field.required && !value.contains(name)) {
+    if (field.required && !given.contains(name)) {
       complaint = "; \"" + name + "\" is missing";
       return false;
     }
@@ -176,12 +208,19 @@ constexpr int64_t kMaxSpeed = animation::kMaxSpeed;
 constexpr int64_t kMaxFlash = animation::kMaxFlash;
 constexpr int64_t kMaxPosition = 32767;
 
+// The card's own short property names of a strip, which early manifests used and which stay
+// accepted, and the words that match the effects' keys.
+const FieldAliases kShortStripKeys = {
+    {"pW", "frameWidth"}, {"pD", "frameDelay"}, {"pT", "transparent"}, {"pFV", "flipV"},
+    {"pFH", "flipH"},     {"pF", "flash"},      {"pSH", "speedH"},     {"pSV", "speedV"},
+};
+
 bool ReadStrips(const Json& value, Manifest& manifest, const std::string& folder,
                 std::string& error) {
   const std::string what =
-      "a list of at most 200 strips, each {\"image\": BMP file, \"pW\": frame width 1 to "
-      "32767} with optional \"pD\" (0 to 5000), \"pT\", \"pFV\", \"pFH\", \"pF\" (0 to 2), "
-      "\"pSH\" and \"pSV\" (-99 to 99)";
+      "a list of at most 200 strips, each {\"image\": BMP file, \"frameWidth\": 1 to 32767} "
+      "with optional \"frameDelay\" (0 to 5000), \"transparent\", \"flipV\", \"flipH\", "
+      "\"flash\" (0 to 2), \"speedH\" and \"speedV\" (-99 to 99)";
   using S = ManifestStrip;
   const std::map<std::string, FieldReader<S>> fields = {
       {"image",
@@ -193,14 +232,14 @@ bool ReadStrips(const Json& value, Manifest& manifest, const std::string& folder
           strip.image = path.string();
           return true;
         }}},
-      {"pW", IntegerField(&S::pW, 1, animation::TSAN::kMaxFrameWidth, true)},
-      {"pD", OptionalIntegerField(&S::pD, 0, animation::TSAN::kMaxDelay)},
-      {"pT", BooleanField(&S::pT)},
-      {"pFV", BooleanField(&S::pFV)},
-      {"pFH", BooleanField(&S::pFH)},
-      {"pF", OptionalIntegerField(&S::pF, 0, kMaxFlash)},
-      {"pSH", OptionalIntegerField(&S::pSH, -kMaxSpeed, kMaxSpeed)},
-      {"pSV", OptionalIntegerField(&S::pSV, -kMaxSpeed, kMaxSpeed)},
+      {"frameWidth", IntegerField(&S::pW, 1, animation::TSAN::kMaxFrameWidth, true)},
+      {"frameDelay", OptionalIntegerField(&S::pD, 0, animation::TSAN::kMaxDelay)},
+      {"transparent", BooleanField(&S::pT)},
+      {"flipV", BooleanField(&S::pFV)},
+      {"flipH", BooleanField(&S::pFH)},
+      {"flash", OptionalIntegerField(&S::pF, 0, kMaxFlash)},
+      {"speedH", OptionalIntegerField(&S::pSH, -kMaxSpeed, kMaxSpeed)},
+      {"speedV", OptionalIntegerField(&S::pSV, -kMaxSpeed, kMaxSpeed)},
   };
   if (!value.is_array() || value.size() > static_cast<size_t>(animation::TSAG::kMaxStrips)) {
     return Fail(error, "strips", what);
@@ -209,7 +248,9 @@ bool ReadStrips(const Json& value, Manifest& manifest, const std::string& folder
   for (const Json& item : value) {
     ManifestStrip strip;
     std::string complaint;
-    if (!ReadItem(item, fields, strip, complaint)) return Fail(error, "strips", what + complaint);
+    if (!ReadItem(item, fields, strip, complaint, kShortStripKeys)) {
+      return Fail(error, "strips", what + complaint);
+    }
     strips.push_back(std::move(strip));
   }
   manifest.strips = std::move(strips);
@@ -297,6 +338,7 @@ bool ParseManifest(const std::string& text, const std::string& folder, Manifest&
       {"messageBkColor", Colour("messageBkColor", &M::messageBkColor)},
       {"messageBorder", Boolean("messageBorder", &M::messageBorder)},
       {"fullScreen", Boolean("fullScreen", &M::fullScreen)},
+      {"fit", Boolean("fit", &M::fit)},
       {"strips",
        [&folder](const Json& value, Manifest& manifest, std::string& error) {
          return ReadStrips(value, manifest, folder, error);

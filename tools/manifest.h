@@ -15,7 +15,8 @@ struct ManifestBand {
   uint8_t width = 0;
 };
 
-// One animation strip: a BMP image of frames side by side, and its default effect settings.
+// One animation strip: a BMP image of frames side by side, and its default effect settings,
+// under the card's property names (the manifest calls them frameWidth, frameDelay, ...).
 struct ManifestStrip {
   std::string image;  // path, resolved like the media
   int32_t pW = 0;
@@ -35,6 +36,7 @@ struct ManifestEffect {
   int32_t speedH = 0, speedV = 0;
 };
 
+// Colours are stored as the card stores them: red in the low byte.
 struct Manifest {
   // Media files, as paths resolved against the manifest's folder.
   std::optional<std::string> picture, sound, cursor, about;
@@ -50,6 +52,8 @@ struct Manifest {
   std::optional<int32_t> messageColor, messageBkColor;
   std::optional<bool> messageBorder;
   std::optional<bool> fullScreen;
+  // Scale the picture down so that the card window fits the target screen.
+  std::optional<bool> fit;
   std::optional<std::vector<ManifestStrip>> strips;
   std::optional<std::vector<ManifestEffect>> effects;
 };

@@ -46,31 +46,46 @@ HeadlessTextPanel::~HeadlessTextPanel() {
   if (parent_) parent_->DetachPanel(this);
 }
 
+HeadlessTextPanel::TextLayout HeadlessTextPanel::LayOutText() const {
+  TextLayout layout;
+  layout.area = bounds_;
+  if (border_) layout.area = {bounds_.left + 1, bounds_.top + 1, bounds_.right - 1, bounds_.bottom - 1};
+  if (scrollBar_ && layout.area.Width() > 0) {
+    const int barLeft = std::max(layout.area.left, layout.area.right - kScrollBarWidth);
+    layout.scrollBar = gfx::Rect{barLeft, layout.area.top, layout.area.right, layout.area.bottom};
+    layout.area.right = barLeft;
+  }
+  layout.font = fonts_.DefaultFont();
+  layout.font.bold = bold_;
+  layout.lineHeight = fonts_.Measure("", layout.font).height;
+  if (layout.area.Empty()) return layout;
+  CharAdvances advances;
+  for (int c = 0; c < 256; ++c) {
+    advances[c] = fonts_.Measure(std::string(1, static_cast<char>(c)), layout.font).width;
+  }
+  layout.lines = WrapText(text_, layout.area.Width() - 2 * kTextMarginX, advances);
+  return layout;
+}
+
+bool HeadlessTextPanel::ShowsAllText() const {
+  const TextLayout layout = LayOutText();
+  if (layout.lines.empty()) return true;
+  if (layout.area.Empty() || layout.lineHeight <= 0) return false;
+  return static_cast<int64_t>(layout.lines.size()) * layout.lineHeight <= layout.area.Height();
+}
+
 void HeadlessTextPanel::RenderInto(gfx::Bitmap& clientImage) const {
   if (!visible_ || bounds_.Empty()) return;
   gfx::FillRectangle(clientImage, bounds_, gfx::PixelFromColour(background_));
-  gfx::Rect inner = bounds_;
-  if (border_) {
-    gfx::OutlineRectangle(clientImage, bounds_, kBorder);
-    inner = {inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1};
-  }
-  if (scrollBar_ && inner.Width() > 0) {
-    const int barLeft = std::max(inner.left, inner.right - kScrollBarWidth);
-    DrawScrollBar(clientImage, {barLeft, inner.top, inner.right, inner.bottom});
-    inner.right = barLeft;
-  }
-  if (inner.Empty()) return;
-
-  FontSpec font = fonts_.DefaultFont();
-  font.bold = bold_;
-  const int lineHeight = fonts_.Measure("", font).height;
-  CharAdvances advances;
-  for (int c = 0; c < 256; ++c) advances[c] = fonts_.Measure(std::string(1, static_cast<char>(c)), font).width;
-  int y = inner.top;
-  for (const std::string& line : WrapText(text_, inner.Width() - 2 * kTextMarginX, advances)) {
-    if (y >= inner.bottom || lineHeight <= 0) break;
-    fonts_.Draw(clientImage, inner.left + kTextMarginX, y, line, font, textColour_, inner);
-    y += lineHeight;
+  if (border_) gfx::OutlineRectangle(clientImage, bounds_, kBorder);
+  const TextLayout layout = LayOutText();
+  if (layout.scrollBar) DrawScrollBar(clientImage, *layout.scrollBar);
+  if (layout.area.Empty()) return;
+  int y = layout.area.top;
+  for (const std::string& line : layout.lines) {
+    if (y >= layout.area.bottom || layout.lineHeight <= 0) break;
+    fonts_.Draw(clientImage, layout.area.left + kTextMarginX, y, line, layout.font, textColour_, layout.area);
+    y += layout.lineHeight;
   }
 }
 

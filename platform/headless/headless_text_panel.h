@@ -2,7 +2,9 @@
 // desktop would show it (border, background, bold wrapped text, the vertical scroll bar).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/text_panel.h"
 #include "platform/text_renderer.h"
@@ -42,10 +44,23 @@ class HeadlessTextPanel : public TextPanel {
   // panel draws nothing.
   void RenderInto(gfx::Bitmap& clientImage) const;
 
+  // Whether every line of the wrapped text shows at once, without scrolling.
+  bool ShowsAllText() const;
+
   // The parent window is going away before the panel.
   void Orphan() { parent_ = nullptr; }
 
  private:
+  // Where the text goes inside border and scroll bar, its font and its wrapped lines.
+  struct TextLayout {
+    gfx::Rect area;
+    std::optional<gfx::Rect> scrollBar;
+    FontSpec font;
+    int lineHeight = 0;
+    std::vector<std::string> lines;
+  };
+  TextLayout LayOutText() const;
+
   HeadlessWindow* parent_;
   TextRenderer& fonts_;
   std::string text_;

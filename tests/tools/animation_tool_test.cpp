@@ -123,14 +123,35 @@ TEST_F(AnimationTool, ACardWithoutAnimationsHasEmptyLists) {
   EXPECT_FALSE(fs::exists(folder_ / "out" / "strips"));
 }
 
+TEST_F(AnimationTool, StripKeysInWordsMakeTheSameCardAsTheShortNames) {
+  const std::pair<Json, Json> cases[] = {
+      {{{"image", "sparkle.bmp"}, {"pW", 16}, {"pD", 120}, {"pT", true}, {"pFV", true}, {"pFH", true},
+        {"pF", 2}, {"pSH", -5}, {"pSV", 7}},
+       {{"image", "sparkle.bmp"}, {"frameWidth", 16}, {"frameDelay", 120}, {"transparent", true},
+        {"flipV", true}, {"flipH", true}, {"flash", 2}, {"speedH", -5}, {"speedV", 7}}},
+      {{{"image", "banner.bmp"}, {"pW", 8}, {"pSH", 3}},
+       {{"image", "banner.bmp"}, {"pW", 8}, {"speedH", 3}}},  // both forms in one strip
+  };
+  for (const auto& [shortNamed, worded] : cases) {
+    const Json effects = {{{"strip", 0}, {"x", 2}, {"delay", 50}}};
+    ASSERT_EQ(Make({{"strips", {shortNamed}}, {"effects", effects}}), 0) << err_.str();
+    const std::string expected = ReadFile(Card());
+    ASSERT_EQ(Make({{"strips", {worded}}, {"effects", effects}}), 0) << err_.str();
+    EXPECT_EQ(ReadFile(Card()), expected) << worded;
+  }
+}
+
 TEST_F(AnimationTool, ManifestMistakesAreErrors) {
   const Json strip = {{"image", "sparkle.bmp"}, {"pW", 16}};
   const std::pair<Json, std::string> cases[] = {
       {{{"strips", "sparkle.bmp"}}, "\"strips\" must be a list"},
-      {{{"strips", {{{"image", "sparkle.bmp"}}}}}, "\"pW\" is missing"},
+      {{{"strips", {{{"image", "sparkle.bmp"}}}}}, "\"frameWidth\" is missing"},
       {{{"strips", {{{"image", "sparkle.bmp"}, {"pW", 0}}}}}, "\"pW\" is not"},
       {{{"strips", {{{"image", "sparkle.bmp"}, {"pW", 16}, {"pSH", 100}}}}}, "\"pSH\" is not"},
       {{{"strips", {{{"image", "sparkle.bmp"}, {"pW", 16}, {"speed", 1}}}}}, "\"speed\" is not"},
+      {{{"strips", {{{"image", "sparkle.bmp"}, {"pW", 16}, {"frameWidth", 16}}}}},
+       "\"frameWidth\" is given twice, as \"frameWidth\" and \"pW\""},
+      {{{"strips", {{{"image", "sparkle.bmp"}, {"frameWidth", 16}, {"flipV", "yes"}}}}}, "\"flipV\" is not"},
       {{{"strips", {{{"image", "not.bmp"}, {"pW", 16}}}}}, "is not a BMP file"},
       {{{"strips", {{{"image", "missing.bmp"}, {"pW", 16}}}}}, "missing.bmp"},
       {{{"strips", {{{"image", "banner.bmp"}, {"pW", 17}}}}}, "narrower than its frame width"},

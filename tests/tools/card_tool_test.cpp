@@ -149,6 +149,28 @@ TEST_F(CardTool, ACardWithoutMediaHasNone) {
   EXPECT_EQ(report["card"]["pSize"], 50);
 }
 
+TEST_F(CardTool, ColoursAsHexNamesOrIntegers) {
+  // What the card stores: red in the low byte.
+  const std::pair<Json, int> cases[] = {
+      {"#FF0000", 0x0000FF}, {"#0000ff", 0xFF0000}, {"#123456", 0x563412}, {"red", 0x0000FF},
+      {"Navy", 0x800000},    {"GREY", 0x808080},    {"orange", 0x00A5FF},  {255, 255},
+      {0, 0},                {16777215, 0xFFFFFF},
+  };
+  for (const auto& [colour, stored] : cases) {
+    ASSERT_EQ(Make({{"linkColor", colour},
+                    {"messageColor", colour},
+                    {"bands", {{{"inner", colour}, {"outer", "white"}, {"width", 2}}}}})
+                  .status,
+              0)
+        << colour;
+    const Json card = Json::parse(RunCommand(RunInspect, {Card()}).out)["card"];
+    EXPECT_EQ(card["pLinkColor"], stored) << colour;
+    EXPECT_EQ(card["pMessageColor"], stored) << colour;
+    EXPECT_EQ(card["pFrameEx"][0]["InnerColor"], stored) << colour;
+    EXPECT_EQ(card["pFrameEx"][0]["OuterColor"], 0xFFFFFF);
+  }
+}
+
 TEST_F(CardTool, ManifestMistakesAreErrors) {
   const std::pair<Json, std::string> cases[] = {
       {{{"pictures", "picture.bmp"}}, "unknown manifest key \"pictures\""},
@@ -156,6 +178,12 @@ TEST_F(CardTool, ManifestMistakesAreErrors) {
       {{{"size", "big"}}, "\"size\" must be an integer from 0 to 75"},
       {{{"size", 80}}, "\"size\""},
       {{{"linkColor", -1}}, "\"linkColor\""},
+      {{{"linkColor", 16777216}}, "\"linkColor\" must be a colour: \"#RRGGBB\""},
+      {{{"color", "#FF000"}}, "\"color\" must be a colour"},
+      {{{"messageColor", "#GG0000"}}, "\"messageColor\" must be a colour"},
+      {{{"messageBkColor", "puce"}}, "\"messageBkColor\" must be a colour"},
+      {{{"linkColor", "0xFF0000"}}, "\"linkColor\" must be a colour"},
+      {{{"bands", {{{"inner", "#12"}}}}}, "\"inner\" is not"},
       {{{"fullScreen", 1}}, "\"fullScreen\" must be true or false"},
       {{{"frameStyle", "Gaudy"}}, "\"frameStyle\""},
       {{{"bands", {{{"inner", 1}, {"depth", 2}}}}}, "\"depth\""},
@@ -223,7 +251,7 @@ TEST_F(CardTool, CardsThatDoNotLoadGiveTheirErrorText) {
 }
 
 TEST_F(CardTool, EveryCommandHasHelp) {
-  for (auto command : {RunMake, RunInspect, RunExtract}) {
+  for (auto command : {RunMake, RunInspect, RunExtract, RunNew, RunCheck}) {
     Outcome run = RunCommand(command, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("usage: vellumio-card"), std::string::npos);
