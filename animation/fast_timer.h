@@ -1,12 +1,18 @@
 // TFastTimer: the frame clock. A worker thread keeps time in milliseconds and, each time the
 // interval has passed, makes the main thread run the handler and waits until it has. The
 // next interval is measured from the moment the handler returned, so ticks never queue up.
+//
+// Between ticks the thread sleeps until the next one is due rather than polling, and the
+// handler may say that it has nothing to do before a later moment (or until woken), so a card
+// at rest costs no processor time.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "platform/platform.h"
 
@@ -28,15 +34,31 @@ class TFastTimer {
   // Clamped to 0..1000; 0 stops the ticks.
   void SetInterval(int32_t milliseconds);
   int32_t Interval() const { return interval_.load(); }
-  void SetEnabled(bool enabled) { enabled_.store(enabled); }
+  void SetEnabled(bool enabled);
   bool Enabled() const { return enabled_.load(); }
   // Main thread only, with the clock disabled: the thread never touches the handler itself.
   void SetOnTick(TickHandler handler);
 
+  // The handler has nothing to do before the tick count `due`: no tick comes earlier. The
+  // interval rule still holds afterwards.
+  void RestUntil(uint32_t due);
+  // The handler has nothing to do until Wake: no tick comes before.
+  void Rest();
+  // Ends a rest: ticks come again by the interval alone.
+  void Wake();
+
  private:
+  enum class Resting : uint8_t { No, Until, UntilWoken };
+
   void Execute();
+  // Milliseconds the thread may sleep before it looks again; 0 when a tick is due now, -1
+  // for as long as nothing wakes it.
+  int64_t WaitBeforeTick() const;
   // Runs on the main thread; the handler's exceptions stop nothing.
   void Fire();
+  // Sets a value the thread waits on and wakes the thread to look at it.
+  template <typename Change>
+  void Notify(Change change);
 
   platform::Platform& platform_;
   std::atomic<bool> terminated_{false};
@@ -46,6 +68,10 @@ class TFastTimer {
   // Taken on the main thread at construction and as each tick returns, so the thread's
   // periods do not depend on when it gets to run.
   std::atomic<uint32_t> periodStart_;
+  std::atomic<Resting> resting_{Resting::No};
+  std::atomic<uint32_t> restUntil_{0};
+  std::mutex mutex_;
+  std::condition_variable changed_;
   TickHandler onTick_;
   std::unique_ptr<platform::WorkerThread> thread_;
 };

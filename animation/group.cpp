@@ -1,6 +1,9 @@
 #include "animation/group.h"
 
+#include <algorithm>
+#include <climits>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "animation/depth_scope.h"
@@ -76,15 +79,29 @@ void TSAG::NotifyChange() {
   }
 }
 
+void TSAG::MarkDirty() {
+  dirty_ = true;
+  if (clock_) clock_->Wake();
+}
+
+void TSAG::SetStopped(bool stopped) {
+  stopped_ = stopped;
+  if (!stopped && clock_) clock_->Wake();
+}
+
 bool TSAG::Restart() {
   const uint32_t now = platform_.TickCount();
   for (int32_t i = 0; i <= effectHigh_; ++i) StartState(effects_[i], now);
-  dirty_ = true;
+  MarkDirty();
   return true;
 }
 
 void TSAG::Tick() {
-  if (stopped_ || busy_ || streamDepth_ != 0) return;
+  if (busy_ || streamDepth_ != 0) return;
+  if (stopped_) {
+    if (clock_) clock_->Rest();
+    return;
+  }
   busy_ = true;
   try {
     const bool changed = Advance();
@@ -92,10 +109,46 @@ void TSAG::Tick() {
       dirty_ = false;
       NotifyChange();
     }
+    ScheduleNextTick();
   } catch (...) {
     // The group stays usable; the next tick tries again.
   }
   busy_ = false;
+}
+
+void TSAG::ScheduleNextTick() {
+  // Effects that cannot step (still on their first frame, or with nothing that moves) only
+  // step again when a count past 2^31 ms since their last step reads as due; a glance once a
+  // second keeps that without ticking all the time.
+  constexpr int64_t kGlance = TFastTimer::kMaxInterval;
+  // Without a clock (a tick that runs while the clock goes) there is nothing to tell.
+  if (dirty_ || !clock_) return;
+  const uint32_t now = platform_.TickCount();
+  std::optional<int64_t> wait;
+  auto sooner = [&wait](int64_t value) { wait = wait ? std::min(*wait, value) : value; };
+  for (int32_t i = 0; i <= effectHigh_; ++i) {
+    const TEffectRecord& effect = effects_[i];
+    if (!effect.Active) continue;
+    if (effect.Delay == 0) {
+      if (effect.Frame != 1) return;  // put back on frame 1 at the next tick
+      continue;
+    }
+    if (effect.Delay < 0) continue;
+    const bool moves = effect.FrameCount >= 2 || effect.Flash != 0 || effect.SpeedH != 0 || effect.SpeedV != 0;
+    if (!moves) {
+      sooner(kGlance);
+      continue;
+    }
+    // As IsDue measures it.
+    const int64_t elapsed = int64_t{static_cast<int32_t>(now)} - int64_t{static_cast<int32_t>(effect.LastStep)};
+    if (elapsed > INT32_MAX || elapsed < INT32_MIN) return;
+    sooner(std::min(int64_t{effect.Delay} - elapsed, kGlance));
+  }
+  if (!wait) {
+    clock_->Rest();
+  } else if (*wait > 0) {
+    clock_->RestUntil(now + static_cast<uint32_t>(*wait));
+  }
 }
 
 bool TSAG::Advance() {
@@ -166,6 +219,7 @@ platform::WindowHandlers TSAG::HookWindow(platform::WindowHandlers previous) {
   own.mouseUp = PassOn(std::move(previous.mouseUp));
   own.close = PassOn(std::move(previous.close));
   own.keyDown = PassOn(std::move(previous.keyDown));
+  own.menuKey = PassOn(std::move(previous.menuKey));
   own.activate = PassOn(std::move(previous.activate));
   return own;
 }
@@ -256,7 +310,7 @@ void TSAG::Reset() {
   effectHigh_ = -1;
   stripHigh_ = -1;
   for (int32_t i = 0; i <= oldHigh; ++i) DestroyStrip(i);
-  dirty_ = true;
+  MarkDirty();
 }
 
 bool TSAG::SaveToStream(document::ByteStream& stream) {

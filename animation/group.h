@@ -49,8 +49,8 @@ class TSAG : public document::Component, public document::AnimationSection {
   gfx::Bitmap& Canvas() const { return *canvas_; }
   // Called when the picture must be recomposed.
   void SetOnChange(ChangeHandler handler) { onChange_ = std::move(handler); }
-  // While stopped, ticks do nothing.
-  void SetStopped(bool stopped) { stopped_ = stopped; }
+  // While stopped, ticks do nothing (and the frame clock rests).
+  void SetStopped(bool stopped);
   bool Stopped() const { return stopped_; }
 
   // Every effect back to its start state.
@@ -67,7 +67,8 @@ class TSAG : public document::Component, public document::AnimationSection {
   bool SaveToStream(document::ByteStream& stream) override;
   bool LoadFromStream(document::ByteStream& stream, bool merge) override;
 
-  // The frame clock's handler: steps what is due and reports a change.
+  // The frame clock's handler: steps what is due and reports a change, then lets the clock
+  // rest until the next step is due.
   void Tick();
   // Steps every due effect once; true when any did.
   bool Advance();
@@ -109,6 +110,10 @@ class TSAG : public document::Component, public document::AnimationSection {
   bool RemoveStrip(TSAN* strip);
   bool HasRoomForImage(const TSAN& strip, const gfx::Bitmap& image) const;
   void NotifyChange();
+  // The picture must be recomposed on the next tick, which the clock is woken for.
+  void MarkDirty();
+  // Tells the clock when the next tick can change anything.
+  void ScheduleNextTick();
   // The strip in the effect's slot; the filler for an index outside the table.
   const TSAN& StripOf(const TEffectRecord& effect) const;
   // Destroys the strip in slot index, leaving the filler there.

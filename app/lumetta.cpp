@@ -5,6 +5,7 @@
 
 #include "about/splash.h"
 #include "document/card_block.h"
+#include "platform/folders.h"
 #include "platform/general.h"
 #include "platform/temp_files.h"
 #include "view/card_cursor.h"
@@ -55,6 +56,7 @@ bool TLumettaV2::LoadOwnCard() {
   if (!document::LoadFromFile(document_, platform_.ExecutablePath())) return false;
   view_->ArmMenu();
   view_->CentreCardWindow();
+  view_->NameCardWindow(platform::FileNamePart(platform_.ExecutablePath()));
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "animation/group.h"
+#include "app/version.h"
 #include "document/card_document.h"
 #include "document/card_hooks.h"
 #include "platform/platform.h"
@@ -19,7 +20,7 @@
 namespace app {
 
 inline constexpr const char* kProductName = "Vellumio";
-inline constexpr const char* kProductVersion = "3.00.1112";
+inline constexpr const char* kProductVersion = VELLUMIO_VERSION_TEXT;
 
 // Exit status of a program ended by the Exit command, and after a card that did not load.
 inline constexpr int kExitStatus = 0;
@@ -40,8 +41,8 @@ class TLumettaV2 final : public document::CardHooks, public view::CardActions {
   TLumettaV2(const TLumettaV2&) = delete;
   TLumettaV2& operator=(const TLumettaV2&) = delete;
 
-  // Reads the card block from the program's own file, then arms the menu and centres the
-  // window. False with ErrorText saying why.
+  // Reads the card block from the program's own file, then arms the menu, centres the window
+  // and gives it its title. False with ErrorText saying why.
   bool LoadOwnCard();
 
   document::CardDocument& Document() { return document_; }

@@ -39,7 +39,8 @@ Bytes WithRoomForBlock(const CardDocument& card) {
 bool LoadFromFile(CardDocument& card, const std::string& path) {
   card.SetErrorText(kErrorFileNotFound);
   if (!FileExists(path)) return false;
-  card.SetErrorText(kErrorOutOfMemory);
+  // There, but it cannot be opened: most likely another program holds it.
+  card.SetErrorText(kErrorFileInUse);
   std::unique_ptr<FileStream> file = FileStream::OpenForReading(path);
   if (!file) return false;
   card.SetErrorText(kErrorUnknownFormat);

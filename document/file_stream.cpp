@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "document/system_files.h"
+
 namespace document {
 namespace {
 
@@ -25,7 +27,8 @@ int64_t Tell(std::FILE* file) {
 }  // namespace
 
 std::unique_ptr<FileStream> FileStream::OpenForReading(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  bool notFound = false;
+  std::FILE* file = OpenFileForReading(path, notFound);
   if (!file) return nullptr;
   int64_t size = SeekTo(file, 0, SEEK_END) ? Tell(file) : -1;
   if (size < 0 || !SeekTo(file, 0, SEEK_SET)) {

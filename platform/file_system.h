@@ -1,5 +1,5 @@
-// Files as the program sees them: paths in the system's ANSI code page with "\" as the
-// separator (the headless desktop also accepts "/"), attributes as the system reports them.
+// Files as the program sees them: paths in UTF-8 with "\" as the separator (the headless
+// desktop also accepts "/"), attributes as the system reports them.
 #pragma once
 
 #include <cstddef>

@@ -15,12 +15,13 @@ class ShellServices {
  public:
   virtual ~ShellServices() = default;
 
-  // The folder's path as the shell gives it (without a trailing separator); false when the
-  // shell cannot give one.
+  // The folder's path (UTF-8) as the shell gives it (without a trailing separator); false when
+  // the shell cannot give one.
   virtual bool FolderPath(ShellFolder folder, std::string& path) = 0;
 
   // Opens the target (a document, program or web address) with its default action
-  // (ShellExecute with no verb, shown normally). False when the shell refused.
+  // (ShellExecute with no verb, shown normally). The texts are the card's, in the ANSI code
+  // page. False when the shell refused.
   virtual bool Open(const std::string& target, const std::string& parameters,
                     const std::string& workingFolder) = 0;
 };

@@ -35,6 +35,7 @@ enum class CursorShape {
 
 // Virtual-key codes passed to keyDown are the system's (Esc is 27).
 constexpr int kKeyEscape = 27;
+constexpr int kKeyF11 = 0x7A;
 
 // Event handlers; any may be left empty. They run on the main thread, inside the message loop
 // (or a modal loop), and must not throw.
@@ -51,6 +52,8 @@ struct WindowHandlers {
   // kModalCancel.
   std::function<void()> close;
   std::function<void(int keyCode)> keyDown;
+  // The keyboard asks for the window's context menu (the menu key, Shift+F10).
+  std::function<void()> menuKey;
   // The window became the active window.
   std::function<void()> activate;
 };

@@ -7,10 +7,12 @@
 
 namespace view {
 
-void CardView::ShowCardMenu() {
+void CardView::ShowCardMenu() { ShowCardMenu(platform_.CursorPos()); }
+
+void CardView::ShowCardMenu(platform::Point at) {
   Guarded([&] {
     const CardMenuState state{actions_.HasSound(), actions_.IsPlaying(), card_.FullScreen()};
-    if (std::optional<CardCommandId> chosen = menu_->Show(state, platform_.CursorPos())) CardCommand(*chosen);
+    if (std::optional<CardCommandId> chosen = menu_->Show(state, at)) CardCommand(*chosen);
   });
 }
 

@@ -50,6 +50,8 @@ CardView::CardView(platform::Platform& platform, document::CardDocument& card,
   handlers.mouseMove = [this](int x, int y) { CardMouseMove(x, y); };
   handlers.mouseUp = [this](platform::MouseButton button, int x, int y) { CardMouseUp(button, x, y); };
   handlers.paint = [this] { PaintWindow(); };
+  handlers.keyDown = [this](int key) { CardKeyDown(key); };
+  handlers.menuKey = [this] { CardMenuKey(); };
   handlers.close = [this] { Guarded([this] { actions_.StopSound(); }); };
 
   animations_.SetOnChange([this](animation::TSAG&) { AnimationFrameChanged(); });
@@ -170,6 +172,15 @@ void CardView::ShowCardWindow(bool visible) {
     cardForm_->SetParent(fullScreen ? backdropForm_.get() : nullptr);
     cardForm_->SetVisible(visible);
     if (visible) platform_.ProcessMessages();
+  });
+}
+
+void CardView::NameCardWindow(const std::string& fileName) {
+  Guarded([&] {
+    const std::string& message = card_.MessageText();
+    const std::string line = message.substr(0, message.find_first_of("\r\n"));
+    const bool blank = std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+    cardForm_->SetCaption(blank ? fileName : line);
   });
 }
 

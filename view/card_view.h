@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "animation/group.h"
@@ -58,15 +59,23 @@ class CardView {
   void CardMouseMove(int x, int y);
   void CardMouseUp(platform::MouseButton button, int x, int y);
   bool MouseHeld() const { return mouseHeld_; }
+  // Esc leaves full screen, F11 switches it; the menu key opens the menu at the card.
+  void CardKeyDown(int key);
+  void CardMenuKey();
 
   // Shows or hides the card in the current mode: in full screen on the black backdrop.
   void ShowCardWindow(bool visible);
   void SetFullScreen(bool fullScreen) { card_.SetFullScreen(fullScreen); }
   void CentreCardWindow();
+  // The card window's title, which the task switcher and screen readers show: the message's
+  // first line, or the card's file name when the message has none.
+  void NameCardWindow(const std::string& fileName);
   // From now on releasing the right button over the card opens the menu.
   void ArmMenu() { menuArmed_ = true; }
 
+  // At the mouse, or at a screen position.
   void ShowCardMenu();
+  void ShowCardMenu(platform::Point at);
   // Runs the command of a menu item or label, with the hourglass showing meanwhile.
   void CardCommand(CardCommandId sender);
   void SetBusyCursor(bool on);

@@ -131,6 +131,10 @@ void HeadlessWindow::SimulateKeyDown(int keyCode) {
   if (handlers_.keyDown) handlers_.keyDown(keyCode);
 }
 
+void HeadlessWindow::SimulateMenuKey() {
+  if (handlers_.menuKey) handlers_.menuKey();
+}
+
 void HeadlessWindow::SimulateActivate() {
   if (handlers_.activate) handlers_.activate();
 }

@@ -56,6 +56,7 @@ class HeadlessWindow : public Window {
   void SimulateMouseMove(int x, int y);
   void SimulateMouseUp(MouseButton button, int x, int y);
   void SimulateKeyDown(int keyCode);
+  void SimulateMenuKey();
   void SimulateActivate();
   // The close box: the close handler, then the window hides; the main window ends the message
   // loop, a modal window its modal loop.

@@ -1,5 +1,9 @@
 #include "platform/win32/command_line.h"
 
+#include <windows.h>
+
+#include "platform/win32/wide_text.h"
+
 namespace platform::win32 {
 namespace {
 
@@ -25,6 +29,22 @@ std::vector<std::string> SplitCommandLine(const char* commandLine) {
       }
     }
     arguments.push_back(std::move(argument));
+  }
+}
+
+std::vector<std::string> ProcessArguments() { return SplitCommandLine(Utf8FromWide(GetCommandLineW()).c_str()); }
+
+std::string ProgramFilePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    // A full buffer may mean a cut-off path: try again with more room.
+    if (length < path.size() - 1) {
+      path.resize(length);
+      return Utf8FromWide(path);
+    }
+    path.resize(path.size() * 2);
   }
 }
 

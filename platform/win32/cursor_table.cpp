@@ -1,5 +1,7 @@
 #include "platform/win32/cursor_table.h"
 
+#include "platform/win32/wide_text.h"
+
 namespace platform::win32 {
 
 CursorTable::CursorTable() { UseHandForCardCursor(); }
@@ -19,7 +21,7 @@ void CursorTable::UseHandForCardCursor() {
 }
 
 bool CursorTable::LoadCardCursor(const std::string& path) {
-  HCURSOR loaded = LoadCursorFromFileA(path.c_str());
+  HCURSOR loaded = LoadCursorFromFileW(WideFromUtf8(path).c_str());
   // Take the old cursor off the screen before it is destroyed.
   HCURSOR old = cardCursor_;
   const bool oldLoaded = cardCursorLoaded_;

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "platform/win32/wide_text.h"
+
 namespace platform::win32 {
 namespace {
 
@@ -10,20 +12,35 @@ namespace {
 constexpr UINT kErrorTextSize = 4096;
 
 uint32_t Send(uint16_t deviceId, UINT command, DWORD_PTR flags, void* parameters) {
-  return static_cast<uint32_t>(mciSendCommandA(deviceId, command, flags, reinterpret_cast<DWORD_PTR>(parameters)));
+  return static_cast<uint32_t>(mciSendCommandW(deviceId, command, flags, reinterpret_cast<DWORD_PTR>(parameters)));
+}
+
+// MCI's file layer may hand the name on to OpenFile, which takes ANSI names shorter than 128
+// characters. A name that does not fit goes by its short (8.3) form, which always does.
+std::wstring MciFileName(const std::string& path) {
+  const std::wstring wide = WideFromUtf8(path);
+  BOOL lossy = FALSE;
+  const int ansiLength =
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, nullptr, 0, nullptr, &lossy);
+  if (ansiLength > 0 && ansiLength <= OFS_MAXPATHNAME && !lossy) return wide;
+  wchar_t shortName[MAX_PATH] = {};
+  const DWORD length = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? std::wstring(shortName, length) : wide;
 }
 
 }  // namespace
 
 uint32_t MciMediaControl::Open(const std::string& deviceType, const std::string& elementName, uint16_t& deviceId) {
-  MCI_OPEN_PARMSA parameters{};
+  const std::wstring type = WideFromUtf8(deviceType);
+  const std::wstring element = elementName.empty() ? std::wstring() : MciFileName(elementName);
+  MCI_OPEN_PARMSW parameters{};
   DWORD_PTR flags = MCI_WAIT;
-  if (!deviceType.empty()) {
-    parameters.lpstrDeviceType = deviceType.c_str();
+  if (!type.empty()) {
+    parameters.lpstrDeviceType = type.c_str();
     flags |= MCI_OPEN_TYPE;
   }
-  if (!elementName.empty()) {
-    parameters.lpstrElementName = elementName.c_str();
+  if (!element.empty()) {
+    parameters.lpstrElementName = element.c_str();
     flags |= MCI_OPEN_ELEMENT;
   }
   const uint32_t result = Send(0, MCI_OPEN, flags, &parameters);

@@ -1,5 +1,5 @@
-// MCI through mciSendCommandA: each call sends one command with the flags the media control
-// interface names and returns MCI's own result code.
+// MCI through mciSendCommandW (file names as UTF-16): each call sends one command with the
+// flags the media control interface names and returns MCI's own result code.
 #pragma once
 
 #include "platform/media_control.h"

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/win32/modal_scope.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_window.h"
 
@@ -13,7 +14,7 @@ namespace platform::win32 {
 namespace {
 
 // The record without the fields added after Windows 98 and NT 4, which every version accepts.
-constexpr DWORD kSaveRecordSize = offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(OPENFILENAMEA::lpTemplateName);
+constexpr DWORD kSaveRecordSize = offsetof(OPENFILENAMEW, lpTemplateName) + sizeof(OPENFILENAMEW::lpTemplateName);
 static_assert(sizeof(void*) != 4 || kSaveRecordSize == 76);
 
 constexpr DWORD kFileBufferSize = MAX_PATH + 1;
@@ -29,7 +30,7 @@ UINT IconFlag(MessageIcon icon) {
   return 0;
 }
 
-const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+const wchar_t* OrNull(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
 
 }  // namespace
 
@@ -41,27 +42,31 @@ HWND Win32Dialogs::OwnerFor(Window* owner) const {
 }
 
 bool Win32Dialogs::AskSaveFileName(const SaveFileRequest& request, SaveFileAnswer& answer) {
-  char file[kFileBufferSize] = {};
-  request.fileName.copy(file, kFileBufferSize - 1);
+  // Paths are UTF-8; the title and the filter are translated texts in the ANSI code page.
+  wchar_t file[kFileBufferSize] = {};
+  WideFromUtf8(request.fileName).copy(file, kFileBufferSize - 1);
+  const std::wstring folder = WideFromUtf8(request.initialFolder);
+  const std::wstring extension = WideFromUtf8(request.defaultExtension);
+  const std::wstring title = WideFromAnsi(request.title);
   // "Description|pattern" pairs become the zero-separated list the dialog reads, ending in two zeros.
-  std::string filter = request.filter;
-  std::replace(filter.begin(), filter.end(), '|', '\0');
-  filter.append(2, '\0');
+  std::wstring filter = WideFromAnsi(request.filter);
+  std::replace(filter.begin(), filter.end(), L'|', L'\0');
+  filter.append(2, L'\0');
 
-  OPENFILENAMEA dialog{};
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = kSaveRecordSize;
   dialog.hwndOwner = OwnerFor(request.owner);
-  dialog.hInstance = GetModuleHandleA(nullptr);
+  dialog.hInstance = GetModuleHandleW(nullptr);
   dialog.lpstrFilter = request.filter.empty() ? nullptr : filter.c_str();
   dialog.nFilterIndex = static_cast<DWORD>(request.filterIndex) & 0xFFFF;
   dialog.lpstrFile = file;
   dialog.nMaxFile = kFileBufferSize;
-  dialog.lpstrInitialDir = OrNull(request.initialFolder);
-  dialog.lpstrTitle = OrNull(request.title);
+  dialog.lpstrInitialDir = OrNull(folder);
+  dialog.lpstrTitle = OrNull(title);
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES;
-  dialog.lpstrDefExt = OrNull(request.defaultExtension);
-  if (!GetSaveFileNameA(&dialog)) return false;
-  answer.path = file;
+  dialog.lpstrDefExt = OrNull(extension);
+  if (!GetSaveFileNameW(&dialog)) return false;
+  answer.path = Utf8FromWide(file);
   answer.filterIndex = static_cast<int>(dialog.nFilterIndex);
   return true;
 }

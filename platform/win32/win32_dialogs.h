@@ -1,4 +1,4 @@
-// The common Save As dialog (GetSaveFileNameA) and message boxes (MessageBoxA).
+// The common Save As dialog (GetSaveFileNameW) and message boxes (MessageBoxA).
 #pragma once
 
 #include <windows.h>

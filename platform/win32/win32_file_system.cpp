@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/folders.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform::win32 {
 namespace {
@@ -45,20 +46,24 @@ uint64_t Steps(const FILETIME& time) { return (static_cast<uint64_t>(time.dwHigh
 }  // namespace
 
 uint32_t Win32FileSystem::Attributes(const std::string& path) {
-  return static_cast<uint32_t>(GetFileAttributesA(path.c_str()));
+  return static_cast<uint32_t>(GetFileAttributesW(WideFromUtf8(path).c_str()));
 }
 
 bool Win32FileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
-  return SetFileAttributesA(path.c_str(), attributes) != 0;
+  return SetFileAttributesW(WideFromUtf8(path).c_str(), attributes) != 0;
 }
 
-bool Win32FileSystem::RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+bool Win32FileSystem::RemoveFile(const std::string& path) {
+  return DeleteFileW(WideFromUtf8(path).c_str()) != 0;
+}
 
-bool Win32FileSystem::MakeFolder(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
+bool Win32FileSystem::MakeFolder(const std::string& path) {
+  return CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr) != 0;
+}
 
 std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
@@ -69,7 +74,8 @@ std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string&
 }
 
 bool Win32FileSystem::WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring widePath = WideFromUtf8(path);
+  HANDLE file = CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   size_t total = 0;
   while (total < bytes.size()) {
@@ -81,20 +87,20 @@ bool Win32FileSystem::WriteWholeFile(const std::string& path, const std::vector<
   const bool closed = CloseHandle(file) != 0;
   if (total == bytes.size() && closed) return true;
   // A cut-off file is worse than none: whoever reads it next would take it for whole.
-  DeleteFileA(path.c_str());
+  DeleteFileW(widePath.c_str());
   return false;
 }
 
 std::vector<FileEntry> Win32FileSystem::ListFiles(const std::string& folder) {
   std::vector<FileEntry> files;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((WithTrailingBackslash(folder) + "*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(WideFromUtf8(WithTrailingBackslash(folder) + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return files;
   do {
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      files.push_back({found.cFileName, Steps(found.ftLastWriteTime)});
+      files.push_back({Utf8FromWide(found.cFileName), Steps(found.ftLastWriteTime)});
     }
-  } while (FindNextFileA(search, &found));
+  } while (FindNextFileW(search, &found));
   FindClose(search);
   return files;
 }

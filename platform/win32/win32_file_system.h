@@ -1,5 +1,5 @@
-// Files through the ANSI file API; files opened for reading stay open to other readers and
-// writers.
+// Files through the wide file API, the UTF-8 paths turned into UTF-16; files opened for
+// reading stay open to other readers and writers.
 #pragma once
 
 #include "platform/file_system.h"

@@ -128,24 +128,12 @@ void Win32Platform::InvokeOnMainThread(const std::function<void()>& call) {
 }
 
 std::vector<std::string> Win32Platform::CommandLineArguments() {
-  std::vector<std::string> arguments = SplitCommandLine(GetCommandLineA());
+  std::vector<std::string> arguments = ProcessArguments();
   if (!arguments.empty()) arguments.erase(arguments.begin());
   return arguments;
 }
 
-std::string Win32Platform::ExecutablePath() {
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    // A full buffer may mean a cut-off path: try again with more room.
-    if (length < path.size() - 1) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
+std::string Win32Platform::ExecutablePath() { return ProgramFilePath(); }
 
 Win32Window* Win32Platform::MainWindow() const {
   for (Win32Window* window : windows_) {

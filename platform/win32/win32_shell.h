@@ -1,5 +1,6 @@
 // The shell: special folders through their item identifier lists, hand-offs through
-// ShellExecuteA.
+// ShellExecuteW. Folder paths come out in UTF-8; what is handed off is a web address from the
+// card's texts, which are in the ANSI code page.
 #pragma once
 
 #include "platform/shell_services.h"

@@ -86,7 +86,12 @@ Size Win32Window::FrameExtent() const {
   return {r.right - r.left, r.bottom - r.top};
 }
 
-void Win32Window::SetVisible(bool visible) { ShowWindow(window_, visible ? SW_SHOW : SW_HIDE); }
+void Win32Window::SetVisible(bool visible) {
+  ShowWindow(window_, visible ? SW_SHOW : SW_HIDE);
+  // The card takes the keys whenever it is shown, in a window or on the backdrop: otherwise
+  // they would go to no window after the switch between the two.
+  if (visible && style_.mainWindow) SetFocus(window_);
+}
 
 bool Win32Window::Visible() const { return (GetWindowLongA(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
 
@@ -109,7 +114,20 @@ void Win32Window::SetParent(Window* parent) {
 
 void Win32Window::BringToFront() { SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
-void Win32Window::SetCaption(const std::string& caption) { SetWindowTextA(window_, caption.c_str()); }
+void Win32Window::SetCaption(const std::string& caption) {
+  // Texts shown to people are in the ANSI code page; a file name is UTF-8. Text that reads as
+  // UTF-8 is taken as such (ANSI text rarely does, and plain ASCII is the same either way).
+  UINT codePage = CP_UTF8;
+  int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, caption.data(), static_cast<int>(caption.size()),
+                                   nullptr, 0);
+  if (length <= 0 && !caption.empty()) {
+    codePage = CP_ACP;
+    length = MultiByteToWideChar(codePage, 0, caption.data(), static_cast<int>(caption.size()), nullptr, 0);
+  }
+  std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
+  MultiByteToWideChar(codePage, 0, caption.data(), static_cast<int>(caption.size()), wide.data(), length);
+  SetWindowTextW(window_, wide.c_str());
+}
 
 void Win32Window::SetTooltip(const std::string& text) {
   tooltipText_ = text;
@@ -145,29 +163,53 @@ void Win32Window::SetMouseCapture(bool captured) {
   }
 }
 
+gfx::Rect Win32Window::ChangedArea(const gfx::Bitmap& image, int x, int y) const {
+  const gfx::Rect area = gfx::Rect{x, y, x + image.Width(), y + image.Height()}.Intersect(
+      {0, 0, clientImage_.Width(), clientImage_.Height()});
+  gfx::Rect changed{area.right, area.bottom, area.left, area.top};
+  for (int row = area.top; row < area.bottom; ++row) {
+    const gfx::Pixel* now = clientImage_.Row(row);
+    const gfx::Pixel* next = image.Row(row - y) - x;
+    for (int column = area.left; column < area.right; ++column) {
+      if (now[column] == next[column]) continue;
+      changed.left = std::min(changed.left, column);
+      changed.right = std::max(changed.right, column + 1);
+      changed.top = std::min(changed.top, row);
+      changed.bottom = row + 1;
+    }
+  }
+  return changed;
+}
+
 void Win32Window::Present(const gfx::Bitmap& image, int x, int y) {
+  // Only what changed goes to the screen: an animation frame moves a few small sprites, and
+  // every pixel sent costs the system time.
+  const gfx::Rect changed = ChangedArea(image, x, y);
   gfx::DrawBitmap(clientImage_, x, y, image);
-  if (painting_ || !IsWindowVisible(window_)) return;
+  if (changed.Empty() || painting_ || !IsWindowVisible(window_)) return;
+  gfx::Bitmap part(changed.Width(), changed.Height());
+  gfx::CopyRectangle(part, 0, 0, clientImage_, changed);
   HDC dc = GetDC(window_);
   if (!dc) return;
-  IntersectClipRect(dc, x, y, x + image.Width(), y + image.Height());
-  ShowClientImage(dc);
+  ShowImage(dc, part, changed.left, changed.top);
   ReleaseDC(window_, dc);
 }
 
 void Win32Window::Invalidate() { InvalidateRect(window_, nullptr, FALSE); }
 
-void Win32Window::ShowClientImage(HDC dc) {
-  if (clientImage_.Empty()) return;
+void Win32Window::ShowClientImage(HDC dc) { ShowImage(dc, clientImage_, 0, 0); }
+
+void Win32Window::ShowImage(HDC dc, const gfx::Bitmap& image, int x, int y) {
+  if (image.Empty()) return;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = clientImage_.Width();
-  info.bmiHeader.biHeight = -clientImage_.Height();  // rows top-down, as the bitmap holds them
+  info.bmiHeader.biWidth = image.Width();
+  info.bmiHeader.biHeight = -image.Height();  // rows top-down, as the bitmap holds them
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, 0, 0, clientImage_.Width(), clientImage_.Height(), 0, 0, 0, clientImage_.Height(),
-                    clientImage_.Data(), &info, DIB_RGB_COLORS);
+  SetDIBitsToDevice(dc, x, y, image.Width(), image.Height(), 0, 0, 0, image.Height(), image.Data(), &info,
+                    DIB_RGB_COLORS);
 }
 
 void Win32Window::FitClientImage() {
@@ -217,6 +259,19 @@ Win32Window* Win32Window::MainWindowInside() const {
     }
   }
   return nullptr;
+}
+
+bool Win32Window::Key(UINT message, WPARAM key) {
+  // Keys pressed on the full-screen backdrop are meant for the card inside it.
+  if (Win32Window* card = MainWindowInside()) return card->Key(message, key);
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  if (key == VK_APPS || (key == VK_F10 && shift)) {
+    if (handlers_.menuKey) handlers_.menuKey();
+    return true;
+  }
+  if (message == WM_SYSKEYDOWN) return false;  // Alt+F4 and the like stay the system's
+  if (handlers_.keyDown) handlers_.keyDown(static_cast<int>(key));
+  return true;
 }
 
 void Win32Window::Close() {
@@ -323,7 +378,12 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Close();
       return 0;
     case WM_KEYDOWN:
-      if (handlers_.keyDown) handlers_.keyDown(static_cast<int>(wParam));
+    case WM_SYSKEYDOWN:
+      if (Key(message, wParam)) return 0;
+      break;
+    case WM_CONTEXTMENU:
+      // The keys that ask for it were handled as they went down; the right button opens the
+      // menu itself.
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(window_, kActivated, 0, 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/rect.h"
 #include "platform/window.h"
 
 namespace platform::win32 {
@@ -56,11 +57,16 @@ class Win32Window : public Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
   void ShowClientImage(HDC dc);
+  static void ShowImage(HDC dc, const gfx::Bitmap& image, int x, int y);
+  // The smallest rectangle of the client image that presenting image at (x, y) changes.
+  gfx::Rect ChangedArea(const gfx::Bitmap& image, int x, int y) const;
   void FitClientImage();
   bool SetCursorFor(HWND under, UINT hitTest);
   // The main window when it lies inside this one (the card inside the backdrop), else nullptr.
   Win32Window* MainWindowInside() const;
   void Close();
+  // True when the key was handled here.
+  bool Key(UINT message, WPARAM key);
   void Mouse(UINT message, LPARAM lParam);
   LRESULT PanelColours(HWND control, HDC dc);
 

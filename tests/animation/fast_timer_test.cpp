@@ -144,5 +144,41 @@ TEST_F(FastTimerTest, DestroyingCompletesAPendingTick) {
   EXPECT_EQ(desktop_.PendingCalls(), 0u);
 }
 
+TEST_F(FastTimerTest, ARestHoldsTicksBackUntilItsEndOrAWake) {
+  int ticks = 0;
+  TFastTimer clock(desktop_);
+  clock.SetInterval(8);
+  clock.SetOnTick([&](TFastTimer&) { ++ticks; });
+  clock.Rest();
+  desktop_.Clock().Advance(5000);
+  EXPECT_FALSE(TickPending());
+  clock.Wake();
+  ASSERT_TRUE(RunNextTick());
+
+  // Each tick ends a rest: a handler that says nothing is ticked by the interval alone.
+  desktop_.Clock().Advance(9);
+  ASSERT_TRUE(RunNextTick());
+
+  const uint32_t due = desktop_.TickCount() + 100;
+  clock.RestUntil(due);
+  desktop_.Clock().Advance(99);
+  EXPECT_FALSE(TickPending());
+  desktop_.Clock().Advance(1);
+  ASSERT_TRUE(RunNextTick());
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(FastTimerTest, ARestThatEndsBeforeTheIntervalChangesNothing) {
+  TFastTimer clock(desktop_);
+  clock.SetInterval(8);
+  clock.SetOnTick([&](TFastTimer& sender) { sender.RestUntil(desktop_.TickCount() + 2); });
+  desktop_.Clock().Advance(9);
+  ASSERT_TRUE(RunNextTick());
+  desktop_.Clock().Advance(8);
+  EXPECT_FALSE(TickPending());
+  desktop_.Clock().Advance(1);
+  EXPECT_TRUE(RunNextTick());
+}
+
 }  // namespace
 }  // namespace animation

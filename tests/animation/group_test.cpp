@@ -335,5 +335,41 @@ TEST_F(GroupTest, TheFrameClockDrivesTheTicks) {
   EXPECT_EQ(changes_, 1);
 }
 
+// The clock rests whenever no effect can step before a later moment.
+TEST_F(GroupTest, TheClockRestsWhileNothingCanChange) {
+  auto tickPending = [&] { return desktop_.WaitForPendingCall(std::chrono::milliseconds(30)); };
+  auto runTick = [&] {
+    return desktop_.WaitForPendingCall(std::chrono::seconds(5)) && desktop_.RunPendingCalls() == 1;
+  };
+  // Nothing to show: after the first tick nothing ticks at all.
+  desktop_.Clock().Advance(9);
+  ASSERT_TRUE(runTick());
+  desktop_.Clock().Advance(60000);
+  EXPECT_FALSE(tickPending());
+
+  // A new effect wakes it; the next tick is due when the effect's delay has passed.
+  NewStrip(2);
+  TEffectRecord effect = On(0);
+  effect.Delay = 100;
+  AddActive(effect);
+  ASSERT_TRUE(runTick());
+  EXPECT_EQ(group_.Effect(0).Frame, 1);
+  desktop_.Clock().Advance(99);
+  EXPECT_FALSE(tickPending());
+  desktop_.Clock().Advance(1);
+  ASSERT_TRUE(runTick());
+  EXPECT_EQ(group_.Effect(0).Frame, 2);
+
+  // Stopped, it rests until started again.
+  group_.SetStopped(true);
+  desktop_.Clock().Advance(100);
+  ASSERT_TRUE(runTick());
+  desktop_.Clock().Advance(1000);
+  EXPECT_FALSE(tickPending());
+  group_.SetStopped(false);
+  ASSERT_TRUE(runTick());
+  EXPECT_EQ(group_.Effect(0).Frame, 1);
+}
+
 }  // namespace
 }  // namespace animation

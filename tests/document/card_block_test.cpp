@@ -12,6 +12,7 @@
 
 #include "card_fixtures.h"
 #include "document/card_block_finder.h"
+#include "document/card_file.h"
 #include "document/zip_handler.h"
 #include "document/card_signature.h"
 
@@ -198,6 +199,17 @@ TEST_F(CardBlock, AFailedWriteLeavesTheOldCardIntact) {
   EXPECT_FALSE(saved_copy);
   EXPECT_EQ(source.ErrorText(), "Out of disk space");
   EXPECT_EQ(ReadFile(target), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(CardBlock, AFailedReplacementLeavesTheOldFileAndRemovesTheNewOne) {
+  // A folder in the way: the new file is written, but cannot take the folder's place.
+  fs::path target = folder / "card.exe";
+  fs::create_directories(target / "inside");
+  std::string errorText;
+  EXPECT_FALSE(ReplaceFileWith(target.string(), kPlayer, errorText));
+  EXPECT_EQ(errorText, "File in use");
+  EXPECT_TRUE(fs::is_directory(target / "inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
