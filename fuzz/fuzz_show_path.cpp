@@ -21,14 +21,16 @@
 // What the address sanitizer does when memory runs out: return null (operator new below turns
 // it into std::bad_alloc), as the C libraries' own allocations would see it in a real player.
 extern "C" const char* __asan_default_options() {
-  return "allocator_may_return_null=1:max_allocation_size_mb=1024:quarantine_size_mb=64";
+  return "allocator_may_return_null=1:max_allocation_size_mb=256:quarantine_size_mb=64";
 }
 
 namespace {
 
-// Live bytes from operator new: a 32-bit player's 2 GB, less what the system, the libraries and
-// the sanitizer's own book-keeping take, so that the fuzzer's memory limit is never reached.
-constexpr size_t kBudget = size_t{1} << 30;
+// Live bytes from operator new. A 32-bit player runs out somewhere between 1 and 3.5 GB; the
+// budget here is lower, so that a card of the largest pictures fails in the same places but
+// within a second under the sanitizers (the tests run such cards in a real 1.5 GB address
+// space).
+constexpr size_t kBudget = size_t{256} << 20;
 std::atomic<size_t> liveBytes{0};
 std::atomic<bool> refused{false};
 
