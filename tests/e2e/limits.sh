@@ -2,14 +2,16 @@
 # The Windows player under wine64 with a card at the format's limits: a frame of pSize 75 and
 # 40 bands of 255 pixels round a 100 x 60 picture asks for a window of 20650 x 20610 pixels,
 # more than the player draws. The player must stay up with the blank card it started with,
-# open its menu and end through Exit.
-#   tests/e2e/limits.sh NATIVE_BUILD WIN64_BUILD
+# open its menu and end through Exit. The i686 player must be large-address-aware, so that it
+# gets 4 GB of address space on 64-bit Windows.
+#   tests/e2e/limits.sh NATIVE_BUILD WIN64_BUILD WIN32_BUILD
 # Screenshots and the card stay in WIN64_BUILD/e2e-limits.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 native=$(cd "$1" && pwd)
 win64=$(cd "$2" && pwd)
+win32=$(cd "$3" && pwd)
 tool=$native/tools/vellumio-card
 player=$win64/app/vellumio.exe
 work=$win64/e2e-limits
@@ -21,6 +23,12 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+
+if i686-w64-mingw32-objdump -p "$win32/app/vellumio.exe" | grep -q '^[[:space:]]*large address aware$'; then
+  pass "the i686 player is large-address-aware"
+else
+  fail "the i686 player is not large-address-aware"
+fi
 
 "$root/fuzz/make_limit_cards" "$tool" "$work" widest_frame
 cat "$player" "$work/widest_frame" >"$work/widest.exe"
