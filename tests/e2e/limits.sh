@@ -24,7 +24,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-if i686-w64-mingw32-objdump -p "$win32/app/vellumio.exe" | grep -q '^[[:space:]]*large address aware$'; then
+headers=$(i686-w64-mingw32-objdump -p "$win32/app/vellumio.exe" || true)
+if grep -q '^[[:space:]]*large address aware$' <<<"$headers"; then
   pass "the i686 player is large-address-aware"
 else
   fail "the i686 player is not large-address-aware"
