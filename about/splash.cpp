@@ -81,6 +81,9 @@ void tsplash::ShowAbout() {
     recentre_ = true;
     window_->SetCaption(CaptionText(productName_));
     LayoutAndPaint();
+    // The command that opened the about screen shows the hourglass; the window's own pointing
+    // hand must show over it while it is open.
+    platform_.SetScreenCursor(platform::ScreenCursor::Default);
     window_->RunModal();
   } catch (...) {
     // The about screen is a courtesy; the card goes on without it.

@@ -138,7 +138,7 @@ void TLumettaV2::DeleteTempFiles() {
 }
 
 void TLumettaV2::ShowError() {
-  platform::TGeneral(platform_).ShowErrorBox(document_.ErrorText(), view_ ? &view_->CardForm() : nullptr);
+  platform::TGeneral(platform_).ShowErrorBox(document_.ErrorText());
 }
 
 void TLumettaV2::ShowAbout() {

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -41,16 +43,39 @@ class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height, Pixel fill = 0xFFFFFF) { Resize(width, height, fill); }
+  Bitmap(const Bitmap&) = default;
+  Bitmap(Bitmap&&) noexcept = default;
+  // A copy that cannot get its memory leaves this bitmap as it was.
+  Bitmap& operator=(const Bitmap& other) {
+    Bitmap copy(other);
+    Swap(copy);
+    return *this;
+  }
+  Bitmap& operator=(Bitmap&&) noexcept = default;
+  void Swap(Bitmap& other) noexcept {
+    std::swap(width_, other.width_);
+    std::swap(height_, other.height_);
+    pixels_.swap(other.pixels_);
+    std::swap(format_, other.format_);
+  }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
 
-  // Callers check sizes against their own limits before they get here.
+  // Callers check sizes against their own limits before they get here. Throws std::bad_alloc
+  // when the memory is not there, and then leaves the bitmap exactly as it was: size and
+  // pixels always agree.
   void Resize(int width, int height, Pixel fill = 0xFFFFFF) {
-    width_ = width > 0 ? width : 0;
-    height_ = height > 0 ? height : 0;
-    pixels_.assign(static_cast<size_t>(width_) * height_, fill);
+    const int newWidth = width > 0 ? width : 0;
+    const int newHeight = height > 0 ? height : 0;
+    // 64-bit count: on a 32-bit build width × height can pass what size_t holds.
+    const uint64_t count = static_cast<uint64_t>(newWidth) * static_cast<uint64_t>(newHeight);
+    if (count > std::vector<Pixel>().max_size()) throw std::bad_alloc();
+    std::vector<Pixel> pixels(static_cast<size_t>(count), fill);
+    pixels_.swap(pixels);
+    width_ = newWidth;
+    height_ = newHeight;
   }
 
   Pixel* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }

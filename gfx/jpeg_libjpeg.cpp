@@ -1,6 +1,7 @@
 // DecodeJpeg over libjpeg-turbo.
 #include <bit>
 #include <csetjmp>
+#include <new>
 #include <utility>
 
 // clang-format off
@@ -85,7 +86,15 @@ bool Decode(const uint8_t* data, size_t size, Bitmap& image, ErrorManager& error
   info.out_color_space = kPixelColourSpace;
   jpeg_start_decompress(&info);
 
-  image.Resize(static_cast<int>(info.output_width), static_cast<int>(info.output_height), 0);
+  // No exception may leave with the decoder still holding its memory; longjmp out of a catch
+  // block would skip the exception's own clean-up, so the failure is noted first.
+  bool allocated = true;
+  try {
+    image.Resize(static_cast<int>(info.output_width), static_cast<int>(info.output_height), 0);
+  } catch (const std::bad_alloc&) {
+    allocated = false;
+  }
+  if (!allocated) Abort(reinterpret_cast<j_common_ptr>(&info), "Out of memory");
   while (info.output_scanline < info.output_height) {
     Pixel* row = image.Row(static_cast<int>(info.output_scanline));
     JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row)};

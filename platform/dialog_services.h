@@ -35,7 +35,9 @@ class DialogServices {
   // path must exist). True when the user confirmed a name.
   virtual bool AskSaveFileName(const SaveFileRequest& request, SaveFileAnswer& answer) = 0;
 
-  // A message box with a single OK button; returns when the user closed it.
+  // A message box with a single OK button; returns when the user closed it. An owner of
+  // nullptr stands here for the application window itself, which stays on the desktop while
+  // the card window is hidden.
   virtual void ShowMessage(Window* owner, const std::string& caption, const std::string& text,
                            MessageIcon icon) = 0;
 };

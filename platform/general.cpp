@@ -53,17 +53,17 @@ void TGeneral::WaitWithMessages(int milliseconds) {
   }
 }
 
-void TGeneral::ShowErrorBox(std::string_view message, Window* owner) {
+void TGeneral::ShowErrorBox(std::string_view message) {
   try {
-    platform_.Dialogs().ShowMessage(owner, i18n::Translate(kErrorCaption), i18n::Translate(message),
+    platform_.Dialogs().ShowMessage(nullptr, i18n::Translate(kErrorCaption), i18n::Translate(message),
                                     MessageIcon::Error);
   } catch (...) {
     // No box can be shown: there is nobody left to tell.
   }
 }
 
-void TGeneral::FatalOutOfMemory(Window* owner) {
-  ShowErrorBox(kOutOfMemory, owner);
+void TGeneral::FatalOutOfMemory() {
+  ShowErrorBox(kOutOfMemory);
   Platform& platform = platform_;  // this may be released below
   ReleaseSharedInstances();
   platform.EndProgram(kFatalExitCode);

@@ -27,10 +27,10 @@ class TGeneral {
   void WaitWithMessages(int milliseconds);
 
   // The error box: the message and the caption "Error", each translated, with the error icon.
-  // Without an owner the box belongs to the main window.
-  void ShowErrorBox(std::string_view message, Window* owner = nullptr);
+  // It belongs to the application window, so it shows even while the card window is hidden.
+  void ShowErrorBox(std::string_view message);
   // Shows "Out of memory", releases the shared instances and ends the program.
-  [[noreturn]] void FatalOutOfMemory(Window* owner = nullptr);
+  [[noreturn]] void FatalOutOfMemory();
 
   // Left and top centre the given size on the screen; nothing without a form.
   void CentreOnScreenSized(Window* form, int width, int height);

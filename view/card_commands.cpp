@@ -47,7 +47,7 @@ void CardView::RunCommand(CardCommandId sender) {
       break;
     case CardCommandId::SendToDesktop: {
       std::string desktop;
-      platform::SpecialFolderPath(platform_, platform::ShellFolder::Desktop, {}, false, desktop);
+      platform::SpecialFolderPath(platform_, platform::ShellFolder::Desktop, {}, true, desktop);
       SaveCopyInto(desktop);
       break;
     }

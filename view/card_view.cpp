@@ -1,6 +1,7 @@
 #include "view/card_view.h"
 
 #include <algorithm>
+#include <new>
 
 #include "gfx/draw.h"
 #include "view/card_geometry.h"
@@ -24,11 +25,8 @@ platform::WindowStyle BackdropStyle() {
   return style;
 }
 
-// True when the bitmap had to change its size.
-bool ResizeIfNeeded(gfx::Bitmap& bitmap, int width, int height) {
-  if (bitmap.Width() == width && bitmap.Height() == height) return false;
-  bitmap.Resize(width, height);
-  return true;
+bool HasSize(const gfx::Bitmap& bitmap, platform::Size size) {
+  return bitmap.Width() == size.width && bitmap.Height() == size.height;
 }
 
 }  // namespace
@@ -94,6 +92,19 @@ void CardView::RestorePicture(bool whole) {
   drawnAreas_.clear();
 }
 
+bool CardView::ResizeBuffers(platform::Size frame, platform::Size layer) {
+  // A card too large for the player is refused before anything changes.
+  if (!CardWindowSizeAllowed(frame)) throw std::bad_alloc();
+  const bool frameChanges = !HasSize(frameBuffer_, frame);
+  const bool layerChanges = !HasSize(pictureLayer_, layer);
+  gfx::Bitmap newFrame, newLayer;
+  if (frameChanges) newFrame.Resize(frame.width, frame.height);
+  if (layerChanges) newLayer.Resize(layer.width, layer.height);
+  if (frameChanges) frameBuffer_.Swap(newFrame);
+  if (layerChanges) pictureLayer_.Swap(newLayer);
+  return layerChanges;
+}
+
 void CardView::Redraw(bool full) {
   Guarded([&] {
     const int inset = FrameInset();
@@ -115,8 +126,8 @@ void CardView::Redraw(bool full) {
     const gfx::Bitmap& picture = card_.Picture().Image();
     const platform::Size window = CardWindowSize({picture.Width(), picture.Height()}, inset,
                                                  card_.pMessageVisible(), message_->Height());
-    ResizeIfNeeded(frameBuffer_, std::max(window.width, 1), std::max(window.height, 1));
-    const bool resized = ResizeIfNeeded(pictureLayer_, picture.Width(), picture.Height());
+    const bool resized = ResizeBuffers({std::max(window.width, 1), std::max(window.height, 1)},
+                                       {picture.Width(), picture.Height()});
     RestorePicture(full || resized);
     animations_.DrawAll();
     NoteSpriteAreas();

@@ -87,6 +87,9 @@ class CardView {
  private:
   void RunCommand(CardCommandId sender);
   void SaveCopyInto(const std::string& folder);
+  // Both back buffers get their new sizes, or neither does and the error goes on; true when
+  // the picture layer changed its size.
+  bool ResizeBuffers(platform::Size frame, platform::Size layer);
   void PaintLinks(bool full);
   // The picture into the picture layer: all of it, or only where the last redraw drew over it.
   void RestorePicture(bool whole);

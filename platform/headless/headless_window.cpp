@@ -1,6 +1,7 @@
 #include "platform/headless/headless_window.h"
 
 #include <algorithm>
+#include <new>
 
 #include "gfx/draw.h"
 #include "platform/headless/headless_platform.h"
@@ -46,10 +47,15 @@ void HeadlessWindow::SetBounds(const Rect& bounds) {
 }
 
 void HeadlessWindow::ResizeClientImage() {
-  const Size client = ClientSize();
-  gfx::Bitmap resized(client.width, client.height, gfx::PixelFromColour(style_.background));
-  gfx::DrawBitmap(resized, 0, 0, clientImage_);
-  clientImage_ = std::move(resized);
+  try {
+    const Size client = ClientSize();
+    gfx::Bitmap resized(client.width, client.height, gfx::PixelFromColour(style_.background));
+    gfx::DrawBitmap(resized, 0, 0, clientImage_);
+    clientImage_ = std::move(resized);
+  } catch (const std::bad_alloc&) {
+    // As on the real desktop, whose size message cannot pass an error on: the window keeps
+    // its old image, and what is presented is clipped to it.
+  }
 }
 
 void HeadlessWindow::SetVisible(bool visible) {

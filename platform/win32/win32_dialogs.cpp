@@ -73,7 +73,8 @@ bool Win32Dialogs::AskSaveFileName(const SaveFileRequest& request, SaveFileAnswe
 
 void Win32Dialogs::ShowMessage(Window* owner, const std::string& caption, const std::string& text, MessageIcon icon) {
   ModalScope modal(nullptr);
-  MessageBoxA(OwnerFor(owner), text.c_str(), caption.c_str(), MB_OK | IconFlag(icon));
+  MessageBoxA(owner ? OwnerFor(owner) : desktop_.ApplicationWindow(), text.c_str(), caption.c_str(),
+              MB_OK | IconFlag(icon));
 }
 
 }  // namespace platform::win32

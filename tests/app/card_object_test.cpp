@@ -211,5 +211,27 @@ TEST_F(CardObjectTest, AboutShowsTheCardsAboutPictureInTheCardsFont) {
   platform::SetSharedPlatform(nullptr);
 }
 
+TEST_F(CardObjectTest, AboutShowsThePointingHandOverItsWindowNotTheCommandsHourglass) {
+  platform::SetSharedPlatform(&desktop);
+  InstallCard();
+  {
+    TLumettaV2 card(desktop);
+    ASSERT_TRUE(card.LoadOwnCard());
+    platform::ScreenCursor whileOpen = platform::ScreenCursor::Wait;
+    platform::CursorShape aboutCursor = platform::CursorShape::Arrow;
+    desktop.ScriptModal([&](platform::headless::HeadlessWindow& window) {
+      whileOpen = desktop.CurrentScreenCursor();
+      aboutCursor = window.Cursor();
+    });
+    desktop.ScriptMenuChoice(static_cast<int>(view::CardCommandId::About));
+    card.View().CardCommand(view::CardCommandId::MenuLabel);
+    EXPECT_EQ(whileOpen, platform::ScreenCursor::Default);
+    EXPECT_EQ(aboutCursor, platform::CursorShape::Hand);
+    EXPECT_EQ(desktop.CurrentScreenCursor(), platform::ScreenCursor::Default);
+  }
+  platform::ReleaseSharedInstances();
+  platform::SetSharedPlatform(nullptr);
+}
+
 }  // namespace
 }  // namespace app

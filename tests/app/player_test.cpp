@@ -148,6 +148,8 @@ TEST_F(PlayerRunTest, BarePlayerSaysUnknownFormatAndEndsWithoutAWindow) {
   const auto& messages = desktop.HeadlessDialogServices().Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Unknown format");
+  // The application window owns the box: the card window is hidden.
+  EXPECT_EQ(messages[0].owner, nullptr);
   platform::SetSharedPlatform(nullptr);
 }
 
