@@ -1,6 +1,7 @@
 // vellumio-demo-assets DIR: draws the demo card's own media into DIR (a picture, an about
-// picture, a short melody, a cursor and the animation strips) and writes the manifest that
-// makes the card from them.
+// picture, a short melody as WAV and as MIDI, a cursor and the animation strips) and writes the
+// manifests that make the demo cards from them: manifest.json with the WAV melody,
+// manifest-midi.json with the MIDI one.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "document/card_file.h"
 #include "gfx/bmp_writer.h"
 #include "tools/jpeg_encoder.h"
+#include "tools/midi_writer.h"
 
 namespace {
 
@@ -125,13 +127,17 @@ gfx::Bitmap DrawHeart() {
   return strip;
 }
 
-// A short rising melody: 16-bit mono PCM at 22050 Hz.
+// The demo melody: four rising notes, a quarter of a second each.
+constexpr uint8_t kMelodyKeys[] = {72, 76, 79, 84};  // C, E, G and the C above
+constexpr double kNoteSeconds = 0.25;
+
+// The melody as 16-bit mono PCM at 22050 Hz.
 Bytes DrawMelody() {
   constexpr int kRate = 22050;
-  const double notes[] = {523.25, 659.25, 783.99, 1046.5};
   std::vector<int16_t> samples;
-  for (double frequency : notes) {
-    int length = kRate / 4;
+  for (uint8_t key : kMelodyKeys) {
+    double frequency = 440 * std::pow(2, (key - 69) / 12.0);
+    int length = static_cast<int>(kRate * kNoteSeconds);
     for (int i = 0; i < length; ++i) {
       double envelope = std::min(1.0, i / 400.0) * (1.0 - static_cast<double>(i) / length);
       samples.push_back(static_cast<int16_t>(
@@ -153,6 +159,19 @@ Bytes DrawMelody() {
   Put32(wav, dataSize);
   for (int16_t sample : samples) Put16(wav, static_cast<uint16_t>(sample));
   return wav;
+}
+
+// The same melody as a MIDI file, on a music box.
+Bytes WriteMelodyMidi() {
+  tools::MidiTune tune;
+  tune.programs = {10};  // General MIDI music box
+  uint32_t noteTicks = static_cast<uint32_t>(kNoteSeconds / tune.SecondsPerTick());
+  uint32_t start = 0;
+  for (uint8_t key : kMelodyKeys) {
+    tune.notes.push_back({start, noteTicks, 0, key, 100});
+    start += noteTicks;
+  }
+  return tools::WriteMidiFile(tune);
 }
 
 // A 32 x 32 cursor of 32 bits per pixel: a small star, its hot spot in the middle.
@@ -245,6 +264,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string folder = std::string(argv[1]) + "/";
+  const std::string manifest = kManifest;
+  std::string midiManifest = manifest;
+  midiManifest.replace(midiManifest.find("melody.wav"), 10, "melody.mid");
   Bytes picture, sparkles, banner, heart;
   std::string error;
   gfx::Bitmap drawn = DrawPicture();
@@ -259,6 +281,8 @@ int main(int argc, char** argv) {
                  Write(folder + "about.jpg", tools::EncodeJpeg(DrawAbout())) &&
                  Write(folder + "melody.wav", DrawMelody()) &&
                  Write(folder + "star.cur", DrawCursor()) &&
-                 Write(folder + "manifest.json", kManifest);
+                 Write(folder + "melody.mid", WriteMelodyMidi()) &&
+                 Write(folder + "manifest.json", manifest) &&
+                 Write(folder + "manifest-midi.json", midiManifest);
   return written ? 0 : 1;
 }

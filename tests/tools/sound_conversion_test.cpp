@@ -1,0 +1,290 @@
+// MIDI and WMA sounds made here become MP3 of the right length that is not silent, measured by
+// decoding the MP3 with a decoder of its own (mpg123); damaged sounds give a warning instead.
+#include "tools/sound_conversion.h"
+
+#include <gtest/gtest.h>
+#include <mpg123.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/card_document.h"
+#include "tools/midi_writer.h"
+
+namespace tools {
+namespace {
+
+struct DecodedMp3 {
+  double seconds = 0;
+  double rms = 0;  // of all samples, 1 = full scale
+};
+
+DecodedMp3 DecodeMp3(const std::string& mp3) {
+  mpg123_init();
+  std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> handle(mpg123_new(nullptr, nullptr),
+                                                                 mpg123_delete);
+  mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
+  mpg123_open_feed(handle.get());
+  mpg123_feed(handle.get(), reinterpret_cast<const unsigned char*>(mp3.data()), mp3.size());
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  std::vector<int16_t> block(8192);
+  double squares = 0;
+  size_t samples = 0;
+  for (;;) {
+    size_t bytes = 0;
+    int status = mpg123_read(handle.get(), block.data(), block.size() * 2, &bytes);
+    if (status == MPG123_NEW_FORMAT) {
+      mpg123_getformat(handle.get(), &rate, &channels, &encoding);
+      continue;
+    }
+    for (size_t i = 0; i < bytes / 2; ++i) squares += std::pow(block[i] / 32768.0, 2);
+    samples += bytes / 2;
+    if (status != MPG123_OK) break;
+  }
+  DecodedMp3 decoded;
+  if (rate > 0 && channels > 0) decoded.seconds = static_cast<double>(samples) / channels / rate;
+  if (samples > 0) decoded.rms = std::sqrt(squares / samples);
+  return decoded;
+}
+
+// A WMA (wmav2 in ASF) of a 440 Hz tone, written by FFmpeg into memory.
+class WmaWriter {
+ public:
+  std::string Write(double seconds, int rate, int channels) {
+    AVFormatContext* format = nullptr;
+    avformat_alloc_output_context2(&format, nullptr, "asf", nullptr);
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_WMAV2);
+    AVCodecContext* encoder = avcodec_alloc_context3(codec);
+    encoder->sample_rate = rate;
+    encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    av_channel_layout_default(&encoder->ch_layout, channels);
+    encoder->bit_rate = 64000;
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    EXPECT_GE(avcodec_open2(encoder, codec, nullptr), 0);
+    AVStream* stream = avformat_new_stream(format, nullptr);
+    avcodec_parameters_from_context(stream->codecpar, encoder);
+    stream->time_base = {1, rate};
+
+    auto* buffer = static_cast<unsigned char*>(av_malloc(4096));
+    format->pb = avio_alloc_context(buffer, 4096, 1, this, nullptr, WritePacket, Seek);
+    EXPECT_GE(avformat_write_header(format, nullptr), 0);
+
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    int total = static_cast<int>(seconds * rate);
+    for (int done = 0; done < total; done += encoder->frame_size) {
+      frame->nb_samples = std::min(encoder->frame_size, total - done);
+      frame->format = encoder->sample_fmt;
+      frame->sample_rate = rate;
+      av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
+      frame->pts = done;
+      av_frame_get_buffer(frame, 0);
+      for (int c = 0; c < channels; ++c) {
+        auto* samples = reinterpret_cast<float*>(frame->extended_data[c]);
+        for (int i = 0; i < frame->nb_samples; ++i) {
+          samples[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440 * (done + i) / rate));
+        }
+      }
+      Encode(encoder, frame, format, stream, packet);
+      av_frame_unref(frame);
+    }
+    Encode(encoder, nullptr, format, stream, packet);
+    av_write_trailer(format);
+
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&encoder);
+    av_freep(&format->pb->buffer);
+    avio_context_free(&format->pb);
+    avformat_free_context(format);
+    return bytes_;
+  }
+
+ private:
+  static void Encode(AVCodecContext* encoder, AVFrame* frame, AVFormatContext* format,
+                     AVStream* stream, AVPacket* packet) {
+    avcodec_send_frame(encoder, frame);
+    while (avcodec_receive_packet(encoder, packet) >= 0) {
+      av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      av_interleaved_write_frame(format, packet);
+    }
+  }
+  static int WritePacket(void* opaque, uint8_t* data, int size) {
+    auto* writer = static_cast<WmaWriter*>(opaque);
+    std::string& bytes = writer->bytes_;
+    if (writer->position_ + size > bytes.size()) bytes.resize(writer->position_ + size);
+    std::memcpy(bytes.data() + writer->position_, data, size);
+    writer->position_ += size;
+    return size;
+  }
+  static int64_t Seek(void* opaque, int64_t offset, int whence) {
+    auto* writer = static_cast<WmaWriter*>(opaque);
+    if (whence == AVSEEK_SIZE) return static_cast<int64_t>(writer->bytes_.size());
+    if (whence == SEEK_CUR) offset += static_cast<int64_t>(writer->position_);
+    if (whence == SEEK_END) offset += static_cast<int64_t>(writer->bytes_.size());
+    writer->position_ = static_cast<size_t>(offset);
+    return offset;
+  }
+
+  std::string bytes_;
+  size_t position_ = 0;
+};
+
+std::string Wma(double seconds, int rate = 44100, int channels = 2) {
+  return WmaWriter().Write(seconds, rate, channels);
+}
+
+// Notes of a quarter of a second each (at 120 beats a minute, 480 ticks a quarter note).
+MidiTune Tune(std::vector<MidiNote> notes, std::vector<uint8_t> programs = {0}) {
+  MidiTune tune;
+  tune.programs = std::move(programs);
+  tune.notes = std::move(notes);
+  return tune;
+}
+
+// Where the notes end, in seconds.
+double NotesEnd(const MidiTune& tune) {
+  uint32_t end = 0;
+  for (const MidiNote& note : tune.notes) end = std::max(end, note.start + note.length);
+  return end * tune.SecondsPerTick();
+}
+
+struct MidiCase {
+  const char* name;
+  MidiTune tune;
+};
+
+class MidiConversion : public testing::TestWithParam<MidiCase> {};
+
+TEST_P(MidiConversion, GivesMp3AsLongAsTheNotesAndAudible) {
+  const MidiTune& tune = GetParam().tune;
+  ConvertedSound converted;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundForPage(WriteMidiFile(tune), document::kMidi, converted, error))
+      << error;
+  DecodedMp3 decoded = DecodeMp3(converted.mp3);
+  EXPECT_NEAR(decoded.seconds, NotesEnd(tune), 0.5);
+  EXPECT_NEAR(converted.seconds, decoded.seconds, 0.05);
+  EXPECT_GT(decoded.rms, 0.01);
+  EXPECT_NE(DescribeConversion(document::kMidi, converted).find("MIDI sound converted to MP3"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tunes, MidiConversion,
+    testing::Values(
+        MidiCase{"FourPianoNotes", Tune({{0, 240, 0, 72, 100}, {240, 240, 0, 76, 100},
+                                         {480, 240, 0, 79, 100}, {720, 240, 0, 84, 100}})},
+        // The silence before the first note is part of the song; drums play on channel 10.
+        MidiCase{"ChordAfterARestWithDrums",
+                 Tune({{960, 1440, 0, 60, 90}, {960, 1440, 1, 64, 90}, {960, 1440, 1, 67, 90},
+                       {960, 120, 9, 36, 120}, {1440, 120, 9, 38, 120}},
+                      {48, 48})}),
+    [](const testing::TestParamInfo<MidiCase>& info) { return info.param.name; });
+
+struct WmaCase {
+  const char* name;
+  int rate;
+  int channels;
+};
+
+class WmaConversion : public testing::TestWithParam<WmaCase> {};
+
+TEST_P(WmaConversion, GivesMp3AsLongAsTheSoundAndAudible) {
+  constexpr double kSeconds = 1.5;
+  ConvertedSound converted;
+  std::string error;
+  ASSERT_TRUE(ConvertSoundForPage(Wma(kSeconds, GetParam().rate, GetParam().channels),
+                                  document::kWma, converted, error))
+      << error;
+  DecodedMp3 decoded = DecodeMp3(converted.mp3);
+  EXPECT_NEAR(decoded.seconds, kSeconds, 0.5);
+  EXPECT_GT(decoded.rms, 0.1);  // a tone at half of full scale
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WmaConversion,
+                         testing::Values(WmaCase{"Stereo44100", 44100, 2},
+                                         WmaCase{"Mono22050", 22050, 1}),
+                         [](const testing::TestParamInfo<WmaCase>& info) {
+                           return info.param.name;
+                         });
+
+// A MIDI header of format 0 with 480 ticks a quarter note, then the given track.
+std::string MidiWithTrack(const std::string& track) {
+  std::string length = {static_cast<char>(track.size() >> 24), static_cast<char>(track.size() >> 16),
+                        static_cast<char>(track.size() >> 8), static_cast<char>(track.size())};
+  return std::string("MThd\0\0\0\6\0\0\0\1\x01\xE0", 14) + "MTrk" + length + track;
+}
+
+struct RefusedCase {
+  const char* name;
+  uint8_t soundType;
+  std::string sound;
+  std::string warning;  // a part of the warning
+  double maxSeconds = kLongestConvertedSeconds;
+};
+
+class RefusedSound : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedSound, GivesAWarningAndNoMp3) {
+  const RefusedCase& refused = GetParam();
+  ConvertedSound converted;
+  std::string error;
+  EXPECT_FALSE(ConvertSoundForPage(refused.sound, refused.soundType, converted, error,
+                                   refused.maxSeconds));
+  EXPECT_NE(error.find(refused.warning), std::string::npos) << error;
+  EXPECT_TRUE(converted.mp3.empty());
+}
+
+const std::string kNote = std::string("\x00\x90\x3C\x64\x83\x60\x80\x3C\x00", 9);
+const std::string kEnd = std::string("\x00\xFF\x2F\x00", 4);
+
+std::vector<RefusedCase> RefusedCases() {
+  std::string melody = WriteMidiFile(Tune({{0, 480, 0, 60, 100}}));
+  // One note that starts after eleven minutes: 660 s at 120 beats a minute is 633600 ticks.
+  std::string late = MidiWithTrack(std::string("\xA6\xDE\x00\x90\x3C\x64\x10\x80\x3C\x00", 10) +
+                                   kEnd);
+  std::string wma = Wma(1.5);
+  return {
+      {"EmptyMidi", document::kMidi, "", "not a Standard MIDI File"},
+      {"HeaderOnly", document::kMidi, melody.substr(0, 10), "damaged"},
+      {"TrackCutShort", document::kMidi, melody.substr(0, melody.size() - 6), "cut short"},
+      {"DataByteOutOfRange", document::kMidi,
+       MidiWithTrack(std::string("\x00\x90\x3C\xE4", 4) + kEnd), "out of range"},
+      {"DataWithoutStatus", document::kMidi, MidiWithTrack(std::string("\x00\x3C\x64", 3) + kEnd),
+       "without a status"},
+      {"QuantityTooLong", document::kMidi,
+       MidiWithTrack(std::string("\xFF\xFF\xFF\xFF\x7F", 5) + kNote + kEnd), "damaged"},
+      {"NoNote", document::kMidi, MidiWithTrack(std::string("\x00\xC0\x05", 3) + kEnd),
+       "no note"},
+      {"TooLong", document::kMidi, late, "longer than"},
+      {"FormatTwo", document::kMidi,
+       std::string("MThd\0\0\0\6\0\2\0\1\x01\xE0", 14) + melody.substr(14), "format 2"},
+      {"ZeroDivision", document::kMidi, std::string("MThd\0\0\0\6\0\0\0\1\0\0", 14) + melody.substr(14),
+       "time division"},
+      {"EmptyWma", document::kWma, "", "cannot be decoded"},
+      {"NotAnAsfFile", document::kWma, std::string(4000, '\x5A'), "cannot be decoded"},
+      {"MidiCalledWma", document::kWma, melody, "cannot be decoded"},
+      {"WmaHeaderOnly", document::kWma, wma.substr(0, 600), "cannot be decoded"},
+      {"WmaTooLong", document::kWma, wma, "longer than", 1.0},
+      {"Wave", document::kWave, "RIFF", "only MIDI and WMA"},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, RefusedSound, testing::ValuesIn(RefusedCases()),
+                         [](const testing::TestParamInfo<RefusedCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
+}  // namespace tools
