@@ -30,7 +30,7 @@ bool Mp3Encoder::Begin(int sampleRate, std::string& error) {
   lame_set_VBR(lame_, vbr_off);
   lame_set_brate(lame_, kMp3KilobitsPerSecond);
   lame_set_mode(lame_, JOINT_STEREO);
-  lame_set_quality(lame_, 5);
+  lame_set_quality(lame_, 7);
   lame_set_bWriteVbrTag(lame_, 1);
   if (lame_init_params(lame_) < 0) {
     error = "the MP3 encoder refuses a sample rate of " + std::to_string(sampleRate) + " Hz";
