@@ -7,7 +7,9 @@ namespace tools {
 namespace {
 
 void PutBigEndian(document::Bytes& out, uint32_t value, int bytes) {
-  for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
+  for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
+    out += static_cast<char>(value >> shift);
+  }
 }
 
 void PutQuantity(document::Bytes& out, uint32_t value) {
@@ -34,13 +36,15 @@ document::Bytes WriteMidiFile(const MidiTune& tune) {
     messages.push_back({0, static_cast<uint8_t>(0xC0 | channel), tune.programs[channel], 0});
   }
   for (const MidiNote& note : tune.notes) {
-    uint8_t channel = note.channel & 0x0F;
-    messages.push_back({note.start, static_cast<uint8_t>(0x90 | channel), note.key, note.velocity});
-    messages.push_back({note.start + note.length, static_cast<uint8_t>(0x80 | channel), note.key, 0});
+    auto status = [&](int kind) { return static_cast<uint8_t>(kind | (note.channel & 0x0F)); };
+    messages.push_back({note.start, status(0x90), note.key, note.velocity});
+    messages.push_back({note.start + note.length, status(0x80), note.key, 0});
   }
   // At the same tick a note ends before the next one starts, so repeated keys sound again.
   std::stable_sort(messages.begin(), messages.end(), [](const Message& a, const Message& b) {
-    auto order = [](const Message& m) { return std::make_tuple(m.tick, (m.status & 0xF0) != 0x80); };
+    auto order = [](const Message& m) {
+      return std::make_tuple(m.tick, (m.status & 0xF0) != 0x80);
+    };
     return order(a) < order(b);
   });
 

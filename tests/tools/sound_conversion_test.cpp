@@ -159,38 +159,68 @@ double NotesEnd(const MidiTune& tune) {
   return end * tune.SecondsPerTick();
 }
 
+std::string BigEndian32(size_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// A MIDI file of the given format and time division (two bytes) with the given tracks.
+std::string MidiFile(int format, const std::string& division,
+                     const std::vector<std::string>& tracks) {
+  std::string file = std::string("MThd\0\0\0\6\0", 9) + static_cast<char>(format) + '\0' +
+                     static_cast<char>(tracks.size()) + division;
+  for (const std::string& track : tracks) file += "MTrk" + BigEndian32(track.size()) + track;
+  return file;
+}
+
+const std::string kEnd = std::string("\x00\xFF\x2F\x00", 4);
+
 struct MidiCase {
   const char* name;
-  MidiTune tune;
+  std::string file;
+  double notesEnd;  // seconds
 };
+
+MidiCase FromTune(const char* name, const MidiTune& tune) {
+  return {name, WriteMidiFile(tune), NotesEnd(tune)};
+}
+
+std::vector<MidiCase> MidiCases() {
+  // 1920 ticks, four quarter notes: 2 s at the default tempo, 1 s at the conductor's double one.
+  std::string note = std::string("\x00\x90\x45\x60\x8F\x00\x80\x45\x00", 9) + kEnd;
+  std::string doubleTempo = std::string("\x00\xFF\x51\x03\x03\xD0\x90", 7);
+  return {
+      FromTune("FourPianoNotes", Tune({{0, 240, 0, 72, 100}, {240, 240, 0, 76, 100},
+                                       {480, 240, 0, 79, 100}, {720, 240, 0, 84, 100}})),
+      // The silence before the first note is part of the song; drums play on channel 10.
+      FromTune("ChordAfterARestWithDrums",
+               Tune({{960, 1440, 0, 60, 90}, {960, 1440, 1, 64, 90}, {960, 1440, 1, 67, 90},
+                     {960, 120, 9, 36, 120}, {1440, 120, 9, 38, 120}},
+                    {48, 48})),
+      {"ConductorTrackTempoForAllTracks", MidiFile(1, "\x01\xE0", {doubleTempo + kEnd, note}), 1.0},
+      // 25 frames a second of 40 ticks: 1920 ticks are 1.92 s, whatever the tempo.
+      {"FramesDivision", MidiFile(0, "\xE7\x28", {doubleTempo + note}), 1.92},
+  };
+}
 
 class MidiConversion : public testing::TestWithParam<MidiCase> {};
 
 TEST_P(MidiConversion, GivesMp3AsLongAsTheNotesAndAudible) {
-  const MidiTune& tune = GetParam().tune;
   ConvertedSound converted;
   std::string error;
-  ASSERT_TRUE(ConvertSoundForPage(WriteMidiFile(tune), document::kMidi, converted, error))
-      << error;
+  ASSERT_TRUE(ConvertSoundForPage(GetParam().file, document::kMidi, converted, error)) << error;
   DecodedMp3 decoded = DecodeMp3(converted.mp3);
-  EXPECT_NEAR(decoded.seconds, NotesEnd(tune), 0.5);
+  EXPECT_NEAR(decoded.seconds, GetParam().notesEnd, 0.5);
   EXPECT_NEAR(converted.seconds, decoded.seconds, 0.05);
-  EXPECT_GT(decoded.rms, 0.01);
+  EXPECT_GT(decoded.rms, 0.003);  // silence decodes to 0; one fading piano note gives 0.008
   EXPECT_NE(DescribeConversion(document::kMidi, converted).find("MIDI sound converted to MP3"),
             std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tunes, MidiConversion,
-    testing::Values(
-        MidiCase{"FourPianoNotes", Tune({{0, 240, 0, 72, 100}, {240, 240, 0, 76, 100},
-                                         {480, 240, 0, 79, 100}, {720, 240, 0, 84, 100}})},
-        // The silence before the first note is part of the song; drums play on channel 10.
-        MidiCase{"ChordAfterARestWithDrums",
-                 Tune({{960, 1440, 0, 60, 90}, {960, 1440, 1, 64, 90}, {960, 1440, 1, 67, 90},
-                       {960, 120, 9, 36, 120}, {1440, 120, 9, 38, 120}},
-                      {48, 48})}),
-    [](const testing::TestParamInfo<MidiCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Tunes, MidiConversion, testing::ValuesIn(MidiCases()),
+                         [](const testing::TestParamInfo<MidiCase>& info) {
+                           return info.param.name;
+                         });
 
 struct WmaCase {
   const char* name;
@@ -219,12 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, WmaConversion,
                            return info.param.name;
                          });
 
-// A MIDI header of format 0 with 480 ticks a quarter note, then the given track.
-std::string MidiWithTrack(const std::string& track) {
-  std::string length = {static_cast<char>(track.size() >> 24), static_cast<char>(track.size() >> 16),
-                        static_cast<char>(track.size() >> 8), static_cast<char>(track.size())};
-  return std::string("MThd\0\0\0\6\0\0\0\1\x01\xE0", 14) + "MTrk" + length + track;
-}
+std::string MidiWithTrack(const std::string& track) { return MidiFile(0, "\x01\xE0", {track}); }
 
 struct RefusedCase {
   const char* name;
@@ -247,7 +272,6 @@ TEST_P(RefusedSound, GivesAWarningAndNoMp3) {
 }
 
 const std::string kNote = std::string("\x00\x90\x3C\x64\x83\x60\x80\x3C\x00", 9);
-const std::string kEnd = std::string("\x00\xFF\x2F\x00", 4);
 
 std::vector<RefusedCase> RefusedCases() {
   std::string melody = WriteMidiFile(Tune({{0, 480, 0, 60, 100}}));
@@ -268,9 +292,8 @@ std::vector<RefusedCase> RefusedCases() {
       {"NoNote", document::kMidi, MidiWithTrack(std::string("\x00\xC0\x05", 3) + kEnd),
        "no note"},
       {"TooLong", document::kMidi, late, "longer than"},
-      {"FormatTwo", document::kMidi,
-       std::string("MThd\0\0\0\6\0\2\0\1\x01\xE0", 14) + melody.substr(14), "format 2"},
-      {"ZeroDivision", document::kMidi, std::string("MThd\0\0\0\6\0\0\0\1\0\0", 14) + melody.substr(14),
+      {"FormatTwo", document::kMidi, MidiFile(2, "\x01\xE0", {kNote + kEnd}), "format 2"},
+      {"ZeroDivision", document::kMidi, MidiFile(0, std::string(2, '\0'), {kNote + kEnd}),
        "time division"},
       {"EmptyWma", document::kWma, "", "cannot be decoded"},
       {"NotAnAsfFile", document::kWma, std::string(4000, '\x5A'), "cannot be decoded"},
