@@ -18,4 +18,18 @@ std::string DescribeConversion(uint8_t soundType, const ConvertedSound& converte
   return text;
 }
 
+document::Bytes SoundForPage(uint8_t soundType, const document::Bytes& sound, std::ostream& out,
+                             std::ostream& err) {
+  if (sound.empty() || !NeedsConversionForPage(soundType)) return {};
+  ConvertedSound converted;
+  std::string error;
+  if (!ConvertSoundForPage(sound, soundType, converted, error)) {
+    err << "vellumio-card: warning: " << error
+        << "; the page keeps it as a sound the browser cannot play\n";
+    return {};
+  }
+  out << DescribeConversion(soundType, converted) << "\n";
+  return std::move(converted.mp3);
+}
+
 }  // namespace tools

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "document/byte_stream.h"
@@ -29,5 +30,11 @@ bool ConvertSoundForPage(const document::Bytes& sound, uint8_t soundType,
 
 // "MIDI sound converted to MP3: 12.3 s, 197 KB", for the tool's output.
 std::string DescribeConversion(uint8_t soundType, const ConvertedSound& converted);
+
+// The sound a page plays in place of the card's own when a browser cannot play that: the MIDI
+// or WMA converted to MP3, which out is told about. Empty for other sounds, and, with a warning
+// on err, for one that cannot be converted.
+document::Bytes SoundForPage(uint8_t soundType, const document::Bytes& sound, std::ostream& out,
+                             std::ostream& err);
 
 }  // namespace tools

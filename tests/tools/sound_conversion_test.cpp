@@ -13,6 +13,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,28 @@ INSTANTIATE_TEST_SUITE_P(Sounds, RefusedSound, testing::ValuesIn(RefusedCases())
                          [](const testing::TestParamInfo<RefusedCase>& info) {
                            return info.param.name;
                          });
+
+// What the page gets: the MP3 and a line saying so, or, for a damaged sound, nothing and a
+// warning; sounds a browser plays itself are left alone.
+TEST(SoundForPage, ConvertsSaysSoOrWarns) {
+  std::string melody = WriteMidiFile(Tune({{0, 480, 0, 60, 100}}));
+  std::ostringstream out, err;
+  std::string mp3 = SoundForPage(document::kMidi, melody, out, err);
+  ASSERT_GE(mp3.size(), 2u);
+  EXPECT_TRUE(mp3[0] == '\xFF' && (mp3[1] & 0xE0) == 0xE0) << "no MPEG frame at the start";
+  EXPECT_NE(out.str().find("MIDI sound converted to MP3: 0.8 s"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str(), "");
+
+  out.str("");
+  EXPECT_EQ(SoundForPage(document::kMidi, melody.substr(0, 30), out, err), "");
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("warning: the MIDI sound is damaged"), std::string::npos) << err.str();
+
+  err.str("");
+  EXPECT_EQ(SoundForPage(document::kWave, "RIFF....WAVE", out, err), "");
+  EXPECT_EQ(SoundForPage(document::kMidi, "", out, err), "");
+  EXPECT_EQ(out.str() + err.str(), "");
+}
 
 }  // namespace
 }  // namespace tools
