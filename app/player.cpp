@@ -25,7 +25,7 @@ std::optional<bool> FullScreenOption(const std::vector<std::string>& arguments) 
   return std::nullopt;
 }
 
-int RunPlayer(platform::Platform& platform) {
+int RunPlayer(platform::Platform& platform, const std::function<void(TLumettaV2&)>& beforeLoop) {
   platform::SetSharedPlatform(&platform);
   std::unique_ptr<TLumettaV2> card;
   bool loaded = false;
@@ -39,6 +39,7 @@ int RunPlayer(platform::Platform& platform) {
       card->ShowCardWindow(true);
       if (!card->StartSound()) card->ShowError();
       card->SetAnimationStopped(false);
+      if (beforeLoop) beforeLoop(*card);
     } else {
       card->ShowError();
     }

@@ -2,6 +2,7 @@
 // Win32 desktop and calls RunPlayer with it; everything else happens here.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ std::optional<bool> FullScreenOption(const std::vector<std::string>& arguments);
 // or "/F:" says), starts its sound and animations and runs the message loop. A card that does
 // not load shows its error and ends the program without a window; an error nobody expected
 // ends it with "Out of memory". Returns the exit status once the card window was closed.
-int RunPlayer(platform::Platform& platform);
+// beforeLoop, when given, runs with the started card just before the message loop.
+class TLumettaV2;
+int RunPlayer(platform::Platform& platform, const std::function<void(TLumettaV2&)>& beforeLoop = {});
 
 }  // namespace app

@@ -4,66 +4,23 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
-#include <vector>
 
-#include "animation/group.h"
-#include "document/zip_handler.h"
-#include "gfx/bitmap.h"
-#include "gfx/bmp_writer.h"
-#include "platform/headless/headless_platform.h"
+#include "bench/animation_scene.h"
 #include "bench/median_reporter.h"
+#include "platform/headless/headless_platform.h"
 
 namespace {
 
-constexpr int kLayerWidth = 1920;
-constexpr int kLayerHeight = 1080;
-constexpr int kSide = 64;
-constexpr int kFrames = 4;
-constexpr int kEffects = 1000;
-constexpr int kDelay = 10;
+using namespace bench;
+
 constexpr double kGoalRatio = 3.0;
 constexpr double kTickPeriodMs = 8.0;
-
-// Sprite frames on a key-coloured ground, so transparency leaves a good part out.
-gfx::Bitmap SpriteStrip() {
-  gfx::Bitmap image(kSide * kFrames, kSide, 0x00FF00);
-  for (int f = 0; f < kFrames; ++f)
-    for (int y = 8; y < kSide - 8; ++y)
-      for (int x = 8 + f; x < kSide - 8; ++x)
-        image.At(f * kSide + x, y) = 0x10000 * (x * 3 % 256) + 0x100 * y + f;
-  return image;
-}
-
-int EffectX(int i) { return (i * 97) % (kLayerWidth - kSide); }
-int EffectY(int i) { return (i * 61) % (kLayerHeight - kSide); }
 
 void TickAndDrawAll(benchmark::State& state) {
   platform::headless::HeadlessPlatform desktop;
   animation::TSAG group(desktop);
-  group.Clock().SetEnabled(false);  // the benchmark ticks by itself
   gfx::Bitmap layer(kLayerWidth, kLayerHeight, 0x336699);
-  group.SetCanvas(&layer);
-
-  std::string file, error;
-  gfx::WriteBmp(SpriteStrip(), file, error);
-  animation::TSAN* strip = group.NewStrip();
-  strip->SetpI(document::PackPayload(file));
-  strip->SetpW(kSide);
-  for (int i = 0; i < kEffects; ++i) {
-    animation::TEffectRecord effect;
-    effect.StripIndex = 0;
-    effect.X = EffectX(i);
-    effect.Y = EffectY(i);
-    effect.Transparent = true;
-    effect.Delay = kDelay;
-    effect.FlipH = i % 4 == 1;
-    effect.FlipV = i % 8 == 2;
-    effect.SpeedH = i % 5 == 3 ? 7 : 0;
-    effect.SpeedV = i % 10 == 4 ? -9 : 0;
-    group.Effect(group.AddEffect(effect)).Active = true;
-  }
+  BuildScene(group, layer);
   for (auto _ : state) {
     desktop.Clock().Advance(kDelay);  // every effect is due on every tick
     group.Tick();

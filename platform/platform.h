@@ -76,6 +76,11 @@ class Platform {
   // overlap one another or any event handler. Called on the main thread, runs call at once.
   virtual void InvokeOnMainThread(const std::function<void()>& call) = 0;
 
+  // Whether copies of the card can be sent to the desktop and to the Start menu. A browser page
+  // has no Start menu, and a page made from a bare card block has no player part to copy.
+  virtual bool CanSendToDesktop() { return true; }
+  virtual bool CanSendToStartButton() { return true; }
+
   // The command-line arguments after the program name.
   virtual std::vector<std::string> CommandLineArguments() = 0;
   // Full path of the running program's file.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/animation_steps.h"
 #include "app/lumetta.h"
 #include "platform/headless/headless_platform.h"
 
@@ -11,9 +12,6 @@ namespace tools {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The player's frame clock ticks once more than 8 ms have passed.
-constexpr uint32_t kTickStep = animation::TSAG::kTickInterval + 1;
 
 // A folder of its own for the special folders, so that the card's temporary files never land
 // anywhere else; gone again when the render is done.
@@ -36,23 +34,6 @@ class ScratchFolder {
   std::string path_;
 };
 
-// Steps the sprites through the first milliseconds of the card tick by tick, as the player's
-// frame clock would, and shows where they stand then. Where they stand does not depend on how
-// often they were drawn, so they are drawn once at the end.
-void RunAnimations(app::TLumettaV2& card, platform::headless::HeadlessPlatform& desktop, uint32_t until) {
-  animation::TSAG& animations = card.Animations();
-  animations.Clock().SetEnabled(false);
-  animations.Restart();
-  card.SetAnimationStopped(false);
-  for (uint32_t now = kTickStep; now <= until; now += kTickStep) {
-    desktop.Clock().Set(now);
-    animations.Advance();
-  }
-  desktop.Clock().Set(until);
-  animations.Advance();
-  card.View().Redraw(false);
-}
-
 void Hover(app::TLumettaV2& card, HoveredLabel which) {
   view::CardLinks& links = card.View().Links();
   const view::tlink& label = which == HoveredLabel::Web ? links.WebLabel() : links.MenuLabel();
@@ -74,7 +55,8 @@ bool RenderCard(const RenderOptions& options, gfx::Bitmap& image, std::string& e
   }
   card.SetFullScreen(options.fullScreen);
   card.ShowCardWindow(true);
-  RunAnimations(card, desktop, std::min(options.at, kMaxRenderTime));
+  app::StepAnimationsTo(card, [&desktop](uint32_t now) { desktop.Clock().Set(now); },
+                        std::min(options.at, kMaxRenderTime));
   if (options.hover != HoveredLabel::None) Hover(card, options.hover);
   auto& window = static_cast<platform::headless::HeadlessWindow&>(
       options.fullScreen ? card.View().BackdropForm() : card.View().CardForm());

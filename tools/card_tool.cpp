@@ -18,6 +18,7 @@ constexpr char kUsage[] =
     "  render FILE -o OUT.png [--at MS]            draw the card as the player shows it\n"
     "  lang build TABLE.tsv -o OUT [--name NAME]   make a language file from a translation table\n"
     "  lang dump FILE                              print a language file as JSON\n"
+    "  web CARD -o card.html [--language FILE]     write the card as one web page\n"
     "\n"
     "vellumio-card COMMAND --help tells more about each.\n";
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   using namespace tools;
   const std::map<std::string, int (*)(const Arguments&, std::ostream&, std::ostream&)> commands =
       {{"make", RunMake}, {"inspect", RunInspect}, {"extract", RunExtract}, {"lang", RunLang},
-       {"render", RunRender}};
+       {"render", RunRender}, {"web", RunWeb}};
   Arguments arguments(argv + 1, argv + argc);
   if (arguments.empty()) return Failure(std::cerr, std::string("no command given\n\n") + kUsage);
   if (arguments[0] == "--help" || arguments[0] == "-h") {

@@ -15,6 +15,7 @@ int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err)
 int RunExtract(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunLang(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunRender(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunWeb(const Arguments& arguments, std::ostream& out, std::ostream& err);
 
 // Prints "vellumio-card: " and the message to err; returns the failure status.
 int Failure(std::ostream& err, const std::string& message);

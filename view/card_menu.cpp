@@ -10,7 +10,7 @@ int IdOf(CardCommandId item) { return static_cast<int>(item); }
 }  // namespace
 
 CardMenu::CardMenu(platform::Platform& platform, platform::Window& owner)
-    : menu_(platform.MakePopupMenu(owner)) {
+    : platform_(platform), menu_(platform.MakePopupMenu(owner)) {
   auto add = [this](CardCommandId item, const char* caption) {
     menu_->AddItem(IdOf(item), i18n::Translate(caption));
   };
@@ -37,8 +37,8 @@ std::optional<CardCommandId> CardMenu::Show(const CardMenuState& state, platform
   SetItem(CardCommandId::Stop, state.playing && state.hasSound);
   SetItem(CardCommandId::FullScreen, !state.fullScreen, state.fullScreen);
   SetItem(CardCommandId::Windowise, state.fullScreen, !state.fullScreen);
-  SetItem(CardCommandId::SendToDesktop, true);
-  SetItem(CardCommandId::SendToStartButton, true);
+  SetItem(CardCommandId::SendToDesktop, platform_.CanSendToDesktop());
+  SetItem(CardCommandId::SendToStartButton, platform_.CanSendToStartButton());
   SetItem(CardCommandId::Exit, true);
   const std::optional<int> chosen = menu_->Show(at.x, at.y);
   if (!chosen) return std::nullopt;

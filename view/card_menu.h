@@ -29,6 +29,7 @@ class CardMenu {
  private:
   void SetItem(CardCommandId item, bool enabled, bool checked = false);
 
+  platform::Platform& platform_;
   std::unique_ptr<platform::PopupMenu> menu_;
 };
 

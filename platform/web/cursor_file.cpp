@@ -1,0 +1,62 @@
+#include "platform/web/cursor_file.h"
+
+#include <cstring>
+
+namespace platform::web {
+namespace {
+
+uint32_t Read16(const std::vector<uint8_t>& bytes, size_t at) { return bytes[at] | bytes[at + 1] << 8; }
+
+uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) {
+  return Read16(bytes, at) | Read16(bytes, at + 2) << 16;
+}
+
+bool IsTag(const std::vector<uint8_t>& bytes, size_t at, const char* tag) {
+  return at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, tag, 4) == 0;
+}
+
+// A cursor directory with at least one entry: reserved 0, type 2, count.
+std::optional<CursorImage> FromCursorFile(std::vector<uint8_t> bytes) {
+  constexpr size_t kFirstEntryEnd = 6 + 16;
+  if (bytes.size() < kFirstEntryEnd || Read16(bytes, 0) != 0 || Read16(bytes, 2) != 2 || Read16(bytes, 4) == 0) {
+    return std::nullopt;
+  }
+  CursorImage image;
+  image.hotX = static_cast<int>(Read16(bytes, 10));
+  image.hotY = static_cast<int>(Read16(bytes, 12));
+  image.bytes = std::move(bytes);
+  return image;
+}
+
+// The first "icon" chunk of the "fram" list of a RIFF ACON file.
+std::optional<CursorImage> FromAnimatedCursor(const std::vector<uint8_t>& bytes) {
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const uint32_t size = Read32(bytes, at + 4);
+    if (size > bytes.size() - at - 8) return std::nullopt;
+    if (IsTag(bytes, at, "LIST") && IsTag(bytes, at + 8, "fram")) {
+      size_t inner = at + 12;
+      const size_t end = at + 8 + size;
+      while (inner + 8 <= end) {
+        const uint32_t chunk = Read32(bytes, inner + 4);
+        if (chunk > end - inner - 8) return std::nullopt;
+        if (IsTag(bytes, inner, "icon")) {
+          return FromCursorFile(std::vector<uint8_t>(bytes.begin() + inner + 8, bytes.begin() + inner + 8 + chunk));
+        }
+        inner += 8 + chunk + (chunk & 1);
+      }
+      return std::nullopt;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<CursorImage> CursorImageOf(const std::vector<uint8_t>& file) {
+  if (IsTag(file, 0, "RIFF") && IsTag(file, 8, "ACON")) return FromAnimatedCursor(file);
+  return FromCursorFile(file);
+}
+
+}  // namespace platform::web

@@ -1,0 +1,704 @@
+// The page's host script: the browser side of platform/web. It turns pointer, key and page
+// events into the engine's events and puts the engine's pixels, controls, menu, boxes, sound,
+// links and downloads on the page. It decides nothing about the card.
+
+var VellumioHost = {
+  $VHost__deps: ['$Asyncify'],
+  $VHost__postset: 'VHost.start();',
+  $VHost: {
+    events: [],
+    waiter: null,
+    windows: {},
+    panels: {},
+    audios: {},
+    z: 1,
+    scale: 1,
+    screen: [0, 0],
+    pointer: [0, 0],
+    gesture: false,
+    wantFullScreen: false,
+    cardCursor: 'pointer',
+    hiddenSince: -1,
+    hiddenTotal: 0,
+    menu: null,
+    box: null,
+    page: null,
+    bytes: {},
+
+    start: function() {
+      VHost.page = window.vellumio;
+      VHost.decoder = new TextDecoder('windows-1252');
+      VHost.encoder = {};
+      for (var i = 0; i < 256; i++) VHost.encoder[VHost.decoder.decode(new Uint8Array([i]))] = i;
+      VHost.desk = document.getElementById('desk');
+      VHost.measure();
+      VHost.page.tick = function() { return Math.floor(VHost.now()); };
+      if (document.hidden) VHost.hiddenSince = performance.now();
+      document.addEventListener('visibilitychange', function() {
+        if (document.hidden) {
+          VHost.hiddenSince = performance.now();
+        } else if (VHost.hiddenSince >= 0) {
+          VHost.hiddenTotal += performance.now() - VHost.hiddenSince;
+          VHost.hiddenSince = -1;
+          VHost.poke();
+        }
+      });
+      ['pointerdown', 'keydown', 'touchstart'].forEach(function(type) {
+        document.addEventListener(type, VHost.firstGesture, true);
+      });
+      document.addEventListener('keydown', VHost.key);
+      window.addEventListener('resize', VHost.resized);
+      document.addEventListener('fullscreenchange', VHost.resized);
+    },
+
+    // ---- Events in.
+    push: function(type, a, b, c, d) {
+      VHost.events.push([type, a | 0, b | 0, c | 0, d | 0]);
+      VHost.poke();
+    },
+    poke: function() {
+      if (VHost.waiter && !document.hidden) VHost.waiter();
+    },
+    now: function() {
+      var now = VHost.hiddenSince >= 0 ? VHost.hiddenSince : performance.now();
+      return now - VHost.hiddenTotal;
+    },
+    soon: function(call) {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = call;
+      channel.port2.postMessage(0);
+    },
+
+    // The page is the engine's screen, scaled down as a whole when the card is wider or taller
+    // than the page.
+    measure: function() {
+      var card = null;
+      for (var id in VHost.windows) if (VHost.windows[id].role == 0) card = VHost.windows[id];
+      var width = window.innerWidth, height = window.innerHeight, scale = 1;
+      if (card && card.width > 0 && card.height > 0) {
+        scale = Math.min(1, width / card.width, height / card.height);
+      }
+      VHost.scale = scale;
+      VHost.desk.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+      var crisp = Math.abs(scale * devicePixelRatio - Math.round(scale * devicePixelRatio)) < 1e-6;
+      VHost.desk.classList.toggle('crisp', crisp);
+      var screen = [Math.floor(width / scale), Math.floor(height / scale)];
+      VHost.desk.style.width = screen[0] + 'px';
+      VHost.desk.style.height = screen[1] + 'px';
+      var changed = screen[0] != VHost.screen[0] || screen[1] != VHost.screen[1];
+      VHost.screen = screen;
+      return changed;
+    },
+    resized: function() {
+      if (VHost.measure()) VHost.push(8, VHost.screen[0], VHost.screen[1]);
+    },
+
+    firstGesture: function() {
+      if (VHost.gesture) return;
+      VHost.gesture = true;
+      for (var id in VHost.audios) {
+        var sound = VHost.audios[id];
+        if (sound.pending) {
+          sound.pending = false;
+          sound.audio.play().catch(function() {});
+        }
+      }
+      VHost.hint(false);
+      if (VHost.wantFullScreen) VHost.fullScreen(true);
+    },
+    hint: function(shown) {
+      var hint = document.getElementById('sound-hint');
+      if (hint) hint.hidden = !shown;
+    },
+    fullScreen: function(on) {
+      var root = document.documentElement;
+      VHost.wantFullScreen = on && !document.fullscreenElement;
+      if (on && VHost.gesture && !document.fullscreenElement && root.requestFullscreen) {
+        VHost.wantFullScreen = false;
+        root.requestFullscreen().catch(function() {});
+      } else if (!on && document.fullscreenElement) {
+        document.exitFullscreen().catch(function() {});
+      }
+    },
+
+    windowAt: function(target) {
+      var element = target.closest ? target.closest('.win') : null;
+      return element ? VHost.windows[element.dataset.id] : null;
+    },
+    clientPoint: function(win, event) {
+      var box = win.canvas.getBoundingClientRect();
+      var scale = box.width / (win.canvas.width || 1) || 1;
+      return [Math.floor((event.clientX - box.left) / scale), Math.floor((event.clientY - box.top) / scale)];
+    },
+    track: function(event) {
+      VHost.pointer = [Math.floor(event.clientX / VHost.scale), Math.floor(event.clientY / VHost.scale)];
+    },
+    mouse: function(type, win, button, event) {
+      VHost.track(event);
+      var p = VHost.clientPoint(win, event);
+      if (type == 2) VHost.push(2, win.id, p[0], p[1]);
+      else VHost.push(type, win.id, button, p[0], p[1]);
+    },
+    // A touch becomes a drag when it moves, a click when it ends at once, and the right button
+    // (the card's menu) when it is held.
+    pointerDown: function(win, event) {
+      if (VHost.menu || VHost.box) return;
+      event.preventDefault();
+      win.canvas.setPointerCapture(event.pointerId);
+      if (event.pointerType != 'touch') {
+        VHost.mouse(1, win, event.button == 2 ? 1 : event.button == 1 ? 2 : 0, event);
+        return;
+      }
+      var touch = { start: event, moved: false, held: false };
+      touch.timer = setTimeout(function() {
+        touch.held = true;
+        VHost.mouse(1, win, 1, touch.start);
+        VHost.mouse(3, win, 1, touch.start);
+      }, 500);
+      win.touch = touch;
+    },
+    pointerMove: function(win, event) {
+      var touch = win.touch;
+      if (touch) {
+        if (touch.held) return;
+        if (!touch.moved) {
+          if (Math.hypot(event.clientX - touch.start.clientX, event.clientY - touch.start.clientY) < 8) return;
+          clearTimeout(touch.timer);
+          touch.moved = true;
+          VHost.mouse(1, win, 0, touch.start);
+        }
+      }
+      VHost.mouse(2, win, 0, event);
+    },
+    pointerUp: function(win, event) {
+      var touch = win.touch;
+      win.touch = null;
+      if (touch) {
+        clearTimeout(touch.timer);
+        if (touch.held) return;
+        if (!touch.moved) VHost.mouse(1, win, 0, touch.start);
+        VHost.mouse(3, win, 0, event);
+        return;
+      }
+      VHost.mouse(3, win, event.button == 2 ? 1 : event.button == 1 ? 2 : 0, event);
+    },
+
+    key: function(event) {
+      if (VHost.menu) return VHost.menuKey(event);
+      if (VHost.box) {
+        if (event.key == 'Enter' || event.key == 'Escape') {
+          event.preventDefault();
+          VHost.closeBox();
+        }
+        return;
+      }
+      var target = null, card = null;
+      for (var id in VHost.windows) {
+        var win = VHost.windows[id];
+        if (win.role == 0) card = win;
+        if (win.role == 2 && !win.element.hidden) target = win;
+      }
+      target = target || card;
+      if (!target) return;
+      var menuKey = event.key == 'ContextMenu' || (event.key == 'F10' && event.shiftKey);
+      if (menuKey && target == card) {
+        // The card's menu opens at the middle of the card, as from the mouse there.
+        event.preventDefault();
+        var box = card.canvas.getBoundingClientRect();
+        var middle = { clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
+        VHost.mouse(1, card, 1, middle);
+        VHost.mouse(3, card, 1, middle);
+        return;
+      }
+      if (event.target && event.target.tagName == 'TEXTAREA') return;
+      if (event.key == 'Escape') event.preventDefault();
+      VHost.push(4, target.id, event.keyCode);
+    },
+
+    ansi: function(pointer, length) {
+      return VHost.decoder.decode(HEAPU8.subarray(pointer, pointer + length));
+    },
+    toAnsi: function(text) {
+      var bytes = new Uint8Array(text.length), n = 0;
+      for (var i = 0; i < text.length; i++) {
+        var code = VHost.encoder[text[i]];
+        bytes[n++] = code === undefined ? 63 : code;
+      }
+      return bytes.subarray(0, n);
+    },
+    colour: function(bgr) {
+      return 'rgb(' + (bgr & 255) + ',' + ((bgr >> 8) & 255) + ',' + ((bgr >> 16) & 255) + ')';
+    },
+    font: function(face, pixels, bold) {
+      var family = '"' + face.replace(/["\\]/g, '') + '"';
+      if (/sans serif/i.test(face)) family += ',"Microsoft Sans Serif"';
+      return (bold ? 'bold ' : '') + pixels + 'px ' + family + ',Arial,"Liberation Sans",sans-serif';
+    },
+    context: function() {
+      if (!VHost.scratch) {
+        VHost.scratch = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+      }
+      return VHost.scratch;
+    },
+    metrics: function(text, font) {
+      var context = VHost.context();
+      context.font = font;
+      var m = context.measureText(text);
+      var ascent = m.fontBoundingBoxAscent, descent = m.fontBoundingBoxDescent;
+      if (ascent === undefined) {
+        ascent = m.actualBoundingBoxAscent;
+        descent = m.actualBoundingBoxDescent;
+      }
+      return { width: Math.ceil(m.width), ascent: Math.ceil(ascent), height: Math.ceil(ascent) + Math.ceil(descent) };
+    },
+    cardBytes: function(which) {
+      if (!VHost.bytes[which]) {
+        var element = document.getElementById(which);
+        var text = element ? element.textContent.replace(/\s+/g, '') : '';
+        var binary = atob(text), bytes = new Uint8Array(binary.length);
+        for (var i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+        VHost.bytes[which] = bytes;
+      }
+      return VHost.bytes[which];
+    },
+    settle: function(loaded) {
+      var page = VHost.page;
+      if (page.loaded === undefined) page.loaded = loaded;
+      if (page.resolve) {
+        page.resolve(page.loaded);
+        page.resolve = null;
+      }
+    },
+
+    // ---- The menu.
+    menuItems: function() {
+      return Array.prototype.slice.call(VHost.menu.querySelectorAll('[role^=menuitem]'));
+    },
+    menuKey: function(event) {
+      var items = VHost.menuItems(), at = items.indexOf(document.activeElement);
+      if (event.key == 'ArrowDown' || event.key == 'ArrowUp' || event.key == 'Home' || event.key == 'End') {
+        event.preventDefault();
+        if (event.key == 'Home') at = 0;
+        else if (event.key == 'End') at = items.length - 1;
+        else at = (at + (event.key == 'ArrowDown' ? 1 : items.length - 1)) % items.length;
+        items[at].focus();
+      } else if (event.key == 'Enter' || event.key == ' ') {
+        event.preventDefault();
+        if (at >= 0) VHost.choose(items[at]);
+      } else if (event.key == 'Escape' || event.key == 'Tab') {
+        event.preventDefault();
+        VHost.closeMenu(0);
+      }
+    },
+    choose: function(item) {
+      if (item.getAttribute('aria-disabled') == 'true') return;
+      VHost.closeMenu(+item.dataset.id);
+    },
+    closeMenu: function(id) {
+      if (!VHost.menu) return;
+      VHost.menu.shield.remove();
+      VHost.menu.remove();
+      VHost.menu = null;
+      var card = document.getElementById('card');
+      if (card) card.focus();
+      VHost.push(6, id);
+    },
+    closeBox: function() {
+      if (!VHost.box) return;
+      VHost.box.hidden = true;
+      VHost.box = null;
+      VHost.push(7);
+    },
+  },
+
+  host_wait__deps: ['$VHost', '$Asyncify'],
+  host_wait: function(milliseconds) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var done = false, timer = 0;
+      function go() {
+        if (done) return;
+        done = true;
+        VHost.waiter = null;
+        if (timer) clearTimeout(timer);
+        wakeUp();
+      }
+      VHost.waiter = go;
+      if ((VHost.events.length || milliseconds == 0) && !document.hidden) {
+        VHost.soon(go);
+      } else if (milliseconds > 0) {
+        timer = setTimeout(function() {
+          timer = 0;
+          if (!document.hidden) go();
+        }, milliseconds);
+      }
+    });
+  },
+  host_next_event__deps: ['$VHost'],
+  host_next_event: function(event) {
+    var next = VHost.events.shift();
+    if (!next) return 0;
+    for (var i = 0; i < 5; i++) HEAP32[(event >> 2) + i] = next[i];
+    return 1;
+  },
+  host_now__deps: ['$VHost'],
+  host_now: function() { return VHost.now(); },
+  host_screen_size__deps: ['$VHost'],
+  host_screen_size: function(size) {
+    HEAP32[size >> 2] = VHost.screen[0];
+    HEAP32[(size >> 2) + 1] = VHost.screen[1];
+  },
+  host_cursor_pos__deps: ['$VHost'],
+  host_cursor_pos: function(position) {
+    HEAP32[position >> 2] = VHost.pointer[0];
+    HEAP32[(position >> 2) + 1] = VHost.pointer[1];
+  },
+
+  host_window_create__deps: ['$VHost'],
+  host_window_create: function(id, role, background) {
+    var element = document.createElement('div');
+    var canvas = document.createElement('canvas');
+    var win = { id: id, role: role, element: element, canvas: canvas, width: 0, height: 0, shape: 0 };
+    element.className = 'win';
+    element.dataset.id = id;
+    element.hidden = true;
+    element.style.background = VHost.colour(background);
+    if (role == 0) {
+      canvas.id = 'card';
+      canvas.tabIndex = 0;
+      canvas.setAttribute('role', 'img');
+    } else if (role == 1) {
+      element.id = 'card-backdrop';
+    } else {
+      element.id = 'card-about';
+      element.className = 'win dialog';
+      element.setAttribute('role', 'dialog');
+      element.setAttribute('aria-modal', 'true');
+      var bar = document.createElement('div'), title = document.createElement('span');
+      var close = document.createElement('button');
+      bar.className = 'caption';
+      close.textContent = '\u00d7';
+      close.setAttribute('aria-label', 'Close');
+      close.onclick = function() { VHost.push(5, id); };
+      bar.appendChild(title);
+      bar.appendChild(close);
+      element.appendChild(bar);
+      win.title = title;
+    }
+    element.appendChild(canvas);
+    canvas.addEventListener('pointerdown', function(e) { VHost.pointerDown(win, e); });
+    canvas.addEventListener('pointermove', function(e) {
+      if (!VHost.menu && !VHost.box) VHost.pointerMove(win, e);
+    });
+    canvas.addEventListener('pointerup', function(e) {
+      if (!VHost.menu && !VHost.box) VHost.pointerUp(win, e);
+    });
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    VHost.desk.appendChild(element);
+    VHost.windows[id] = win;
+  },
+  host_window_destroy__deps: ['$VHost'],
+  host_window_destroy: function(id) {
+    var win = VHost.windows[id];
+    if (!win) return;
+    if (win.role == 1 && !win.element.hidden) VHost.fullScreen(false);
+    win.element.remove();
+    delete VHost.windows[id];
+  },
+  host_window_place__deps: ['$VHost'],
+  host_window_place: function(id, left, top, width, height) {
+    var win = VHost.windows[id], style = win.element.style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+    win.width = width;
+    win.height = height;
+    if (win.role == 0) VHost.resized();
+  },
+  host_window_show__deps: ['$VHost'],
+  host_window_show: function(id, visible) {
+    var win = VHost.windows[id];
+    if (win.element.hidden == !visible) return;
+    win.element.hidden = !visible;
+    if (win.role == 1) VHost.fullScreen(!!visible);
+    if (win.role == 2 && visible) win.element.focus();
+  },
+  host_window_parent__deps: ['$VHost'],
+  host_window_parent: function(id, parent) {
+    var win = VHost.windows[id], owner = VHost.windows[parent];
+    (owner ? owner.element : VHost.desk).appendChild(win.element);
+  },
+  host_window_front__deps: ['$VHost'],
+  host_window_front: function(id) { VHost.windows[id].element.style.zIndex = ++VHost.z; },
+  host_window_text__deps: ['$VHost'],
+  host_window_text: function(id, which, text, length) {
+    var win = VHost.windows[id], value = VHost.ansi(text, length);
+    if (which == 1) win.canvas.title = value;
+    else if (win.title) {
+      win.title.textContent = value;
+      win.element.setAttribute('aria-label', value);
+    } else if (win.role == 0 && value) document.title = value;
+  },
+  host_window_cursor__deps: ['$VHost'],
+  host_window_cursor: function(id, shape) {
+    var win = VHost.windows[id];
+    win.shape = shape;
+    win.canvas.style.cursor = shape == 1 ? 'pointer' : shape == 2 ? VHost.cardCursor : 'default';
+  },
+  host_window_capture: function(id, captured) {},
+  host_window_pixels__deps: ['$VHost'],
+  host_window_pixels: function(id, rgba, width, height) {
+    var win = VHost.windows[id];
+    if (!win || width <= 0 || height <= 0) return;
+    var canvas = win.canvas;
+    if (canvas.width != width) canvas.width = width;
+    if (canvas.height != height) canvas.height = height;
+    if (!win.context) win.context = canvas.getContext('2d');
+    win.context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
+    if (win.role == 0) VHost.settle(true);
+  },
+
+  host_panel_create__deps: ['$VHost'],
+  host_panel_create: function(id, window) {
+    var area = document.createElement('textarea');
+    if (!document.getElementById('card-message')) area.id = 'card-message';
+    area.className = 'panel';
+    area.spellcheck = false;
+    area.setAttribute('aria-label', 'Message');
+    VHost.windows[window].element.appendChild(area);
+    VHost.panels[id] = { area: area, window: VHost.windows[window] };
+  },
+  host_panel_destroy__deps: ['$VHost'],
+  host_panel_destroy: function(id) {
+    var panel = VHost.panels[id];
+    if (!panel) return;
+    panel.area.remove();
+    delete VHost.panels[id];
+  },
+  host_panel_set_text__deps: ['$VHost'],
+  host_panel_set_text: function(id, text, length) {
+    var panel = VHost.panels[id], value = VHost.ansi(text, length).replace(/\r\n/g, '\n');
+    panel.area.value = value;
+    // The message is the card's text alternative.
+    if (panel.window.role == 0) panel.window.canvas.setAttribute('aria-label', value);
+  },
+  host_panel_text__deps: ['$VHost'],
+  host_panel_text: function(id, buffer, capacity) {
+    var bytes = VHost.toAnsi(VHost.panels[id].area.value.replace(/\r?\n/g, '\r\n'));
+    HEAPU8.set(bytes.subarray(0, Math.min(capacity, bytes.length)), buffer);
+    return bytes.length;
+  },
+  host_panel_style__deps: ['$VHost'],
+  host_panel_style: function(id, text, background, bold, border, scrollBar, readOnly, visible, left, top, width, height) {
+    var area = VHost.panels[id].area, style = area.style;
+    style.color = VHost.colour(text);
+    style.background = VHost.colour(background);
+    style.fontWeight = bold ? 'bold' : 'normal';
+    style.border = border ? '1px solid #000' : 'none';
+    style.overflowY = scrollBar ? 'scroll' : 'hidden';
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+    area.readOnly = !!readOnly;
+    area.hidden = !visible;
+  },
+
+  host_menu_show__deps: ['$VHost'],
+  host_menu_show: function(items, length, x, y) {
+    var menu = document.createElement('div'), shield = document.createElement('div');
+    shield.className = 'shield';
+    shield.addEventListener('pointerdown', function(e) {
+      e.preventDefault();
+      VHost.closeMenu(0);
+    });
+    shield.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    menu.id = 'card-menu';
+    menu.setAttribute('role', 'menu');
+    menu.setAttribute('aria-label', 'Card');
+    VHost.ansi(items, length).split('\n').forEach(function(line) {
+      var parts = line.match(/^(\d+) (\d+) (.*)$/);
+      if (!parts) return;
+      var flags = +parts[2], item = document.createElement('div');
+      if (flags & 4) {
+        item.setAttribute('role', 'separator');
+      } else {
+        item.setAttribute('role', flags & 2 ? 'menuitemcheckbox' : 'menuitem');
+        if (flags & 2) item.setAttribute('aria-checked', 'true');
+        if (!(flags & 1)) item.setAttribute('aria-disabled', 'true');
+        item.dataset.id = parts[1];
+        item.tabIndex = -1;
+        item.textContent = parts[3].replace(/&(&?)/g, '$1');
+        item.addEventListener('click', function() { VHost.choose(item); });
+        item.addEventListener('pointerenter', function() { item.focus(); });
+      }
+      menu.appendChild(item);
+    });
+    menu.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    menu.shield = shield;
+    document.body.appendChild(shield);
+    document.body.appendChild(menu);
+    var left = x * VHost.scale, top = y * VHost.scale;
+    left = Math.max(0, Math.min(left, window.innerWidth - menu.offsetWidth));
+    top = Math.max(0, Math.min(top, window.innerHeight - menu.offsetHeight));
+    menu.style.left = left + 'px';
+    menu.style.top = top + 'px';
+    VHost.menu = menu;
+    var first = VHost.menuItems().filter(function(i) { return i.getAttribute('aria-disabled') != 'true'; })[0];
+    (first || menu).focus();
+  },
+  host_message_box__deps: ['$VHost'],
+  host_message_box: function(caption, captionLength, text, textLength) {
+    var box = document.getElementById('card-alert');
+    box.querySelector('h2').textContent = VHost.ansi(caption, captionLength);
+    document.getElementById('card-error').textContent = VHost.ansi(text, textLength);
+    box.hidden = false;
+    VHost.box = box;
+    var ok = box.querySelector('button');
+    ok.onclick = VHost.closeBox;
+    ok.focus();
+    VHost.settle(VHost.page.loaded);
+  },
+
+  host_text_measure__deps: ['$VHost'],
+  host_text_measure: function(text, length, face, pixels, bold, size) {
+    var m = VHost.metrics(VHost.ansi(text, length), VHost.font(UTF8ToString(face), pixels, bold));
+    HEAP32[size >> 2] = m.width;
+    HEAP32[(size >> 2) + 1] = m.height;
+  },
+  host_text_alpha__deps: ['$VHost'],
+  host_text_alpha: function(text, length, face, pixels, bold, underline, alpha, width, height) {
+    var value = VHost.ansi(text, length), font = VHost.font(UTF8ToString(face), pixels, bold);
+    var m = VHost.metrics(value, font), context = VHost.context(), canvas = context.canvas;
+    if (canvas.width < width) canvas.width = width;
+    if (canvas.height < height) canvas.height = height;
+    context.clearRect(0, 0, width, height);
+    context.font = font;
+    context.fillStyle = '#000';
+    context.textBaseline = 'alphabetic';
+    context.fillText(value, 0, m.ascent);
+    if (underline) context.fillRect(0, m.ascent + 1, width, Math.max(1, Math.round(pixels / 12)));
+    var data = context.getImageData(0, 0, width, height).data;
+    for (var i = 0, n = width * height; i < n; i++) HEAPU8[alpha + i] = data[i * 4 + 3];
+  },
+
+  host_audio_open__deps: ['$VHost'],
+  host_audio_open: function(id, bytes, length, kind) {
+    var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], { type: kind == 1 ? 'audio/wav' : 'audio/mpeg' });
+    var url = URL.createObjectURL(blob), audio = new Audio();
+    audio.preload = 'auto';
+    audio.src = url;
+    VHost.audios[id] = { audio: audio, url: url, pending: false };
+    return 0;
+  },
+  host_audio_play__deps: ['$VHost'],
+  host_audio_play: function(id) {
+    var sound = VHost.audios[id];
+    if (!VHost.gesture) {
+      // Browsers play sound only after the viewer's first gesture.
+      sound.pending = true;
+      VHost.hint(true);
+      return;
+    }
+    sound.audio.play().catch(function() {});
+  },
+  host_audio_stop__deps: ['$VHost'],
+  host_audio_stop: function(id) {
+    var sound = VHost.audios[id];
+    sound.pending = false;
+    sound.audio.pause();
+    var waiting = false;
+    for (var other in VHost.audios) waiting = waiting || VHost.audios[other].pending;
+    if (!waiting) VHost.hint(false);
+  },
+  host_audio_close__deps: ['$VHost', 'host_audio_stop'],
+  host_audio_close: function(id) {
+    var sound = VHost.audios[id];
+    if (!sound) return;
+    _host_audio_stop(id);
+    sound.audio.removeAttribute('src');
+    URL.revokeObjectURL(sound.url);
+    delete VHost.audios[id];
+  },
+  host_audio_playing__deps: ['$VHost'],
+  host_audio_playing: function(id) {
+    var sound = VHost.audios[id];
+    return sound && (sound.pending || !sound.audio.paused) ? 1 : 0;
+  },
+
+  host_open_link__deps: ['$VHost'],
+  host_open_link: function(address, length) {
+    var url = VHost.ansi(address, length).trim();
+    if (/^(https?:\/\/|mailto:)/i.test(url)) window.open(url, '_blank', 'noopener');
+  },
+  host_download__deps: ['$VHost'],
+  host_download: function(name, nameLength, bytes, length) {
+    var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], { type: 'application/octet-stream' });
+    var link = document.createElement('a');
+    link.download = VHost.ansi(name, nameLength);
+    link.href = URL.createObjectURL(blob);
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+  },
+  host_card_cursor__deps: ['$VHost'],
+  host_card_cursor: function(kind, bytes, length, hotX, hotY) {
+    if (VHost.cursorUrl) URL.revokeObjectURL(VHost.cursorUrl);
+    VHost.cursorUrl = null;
+    if (kind == 1) {
+      VHost.cursorUrl = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + length)], { type: 'image/x-icon' }));
+      VHost.cardCursor = 'url(' + VHost.cursorUrl + ') ' + hotX + ' ' + hotY + ', default';
+    } else {
+      VHost.cardCursor = kind == 0 ? 'pointer' : 'default';
+    }
+    for (var id in VHost.windows) {
+      var win = VHost.windows[id];
+      if (win.shape == 2) win.canvas.style.cursor = VHost.cardCursor;
+    }
+  },
+  host_screen_cursor: function(kind) {
+    document.documentElement.className = kind == 1 ? 'busy' : kind == 2 ? 'starting' : '';
+  },
+  host_end__deps: ['$VHost', 'host_audio_close'],
+  host_end: function(exitCode) {
+    for (var id in VHost.audios) _host_audio_close(id);
+    VHost.hint(false);
+    VHost.fullScreen(false);
+    VHost.desk.textContent = '';
+    VHost.windows = {};
+    if (exitCode == 0) {
+      var reopen = document.getElementById('card-reopen');
+      reopen.hidden = false;
+      reopen.onclick = function() { location.reload(); };
+      reopen.focus();
+    } else {
+      // The card did not load: its error stays on the page.
+      var box = document.getElementById('card-alert');
+      box.hidden = false;
+      box.querySelector('button').hidden = true;
+    }
+    VHost.settle(false);
+  },
+
+  host_card_size__deps: ['$VHost'],
+  host_card_size: function() { return VHost.cardBytes('card-data').length; },
+  host_card_bytes__deps: ['$VHost'],
+  host_card_bytes: function(buffer) { HEAPU8.set(VHost.cardBytes('card-data'), buffer); },
+  host_language_size__deps: ['$VHost'],
+  host_language_size: function() { return VHost.cardBytes('language-data').length; },
+  host_language_bytes__deps: ['$VHost'],
+  host_language_bytes: function(buffer) { HEAPU8.set(VHost.cardBytes('language-data'), buffer); },
+  host_card_name: function(buffer, capacity) {
+    var element = document.getElementById('card-data');
+    var name = (element && element.dataset.name) || 'card.exe';
+    return stringToUTF8(name, buffer, capacity) || 0;
+  },
+  host_frozen_at: function() {
+    var at = window.vellumio.frozenAt;
+    return at === null || at === undefined ? -1 : at;
+  },
+};
+
+mergeInto(LibraryManager.library, VellumioHost);

@@ -1,0 +1,116 @@
+#include "platform/web/web_file_system.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace platform::web {
+namespace {
+
+// Windows refuses to delete or replace these.
+constexpr uint32_t kNotRemovable = file_attribute::kReadOnly | file_attribute::kDirectory;
+// From 1601 to 1970 in 100-nanosecond steps.
+constexpr uint64_t kWindowsEpochOffset = 116444736000000000ull;
+constexpr uint64_t kStepsPerSecond = 10'000'000;
+
+std::string Native(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+class StdioFile : public ReadableFile {
+ public:
+  StdioFile(std::FILE* file, uint64_t size) : file_(file), size_(size) {}
+  ~StdioFile() override { std::fclose(file_); }
+  StdioFile(const StdioFile&) = delete;
+  StdioFile& operator=(const StdioFile&) = delete;
+
+  uint64_t Size() const override { return size_; }
+  size_t ReadAt(uint64_t offset, void* buffer, size_t count) override {
+    if (offset >= size_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return 0;
+    return std::fread(buffer, 1, count, file_);
+  }
+
+ private:
+  std::FILE* file_;
+  uint64_t size_;
+};
+
+}  // namespace
+
+WebFileSystem::WebFileSystem() { mkdir("C:", 0777); }
+
+uint32_t WebFileSystem::Attributes(const std::string& path) {
+  struct stat status {};
+  if (stat(Native(path).c_str(), &status) != 0) return file_attribute::kInvalid;
+  uint32_t attributes = S_ISDIR(status.st_mode) ? file_attribute::kDirectory : file_attribute::kArchive;
+  if ((status.st_mode & S_IWUSR) == 0) attributes |= file_attribute::kReadOnly;
+  return attributes;
+}
+
+bool WebFileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
+  struct stat status {};
+  const std::string native = Native(path);
+  if (stat(native.c_str(), &status) != 0) return false;
+  mode_t mode = status.st_mode & 07777;
+  mode = (attributes & file_attribute::kReadOnly) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
+  return chmod(native.c_str(), mode) == 0;
+}
+
+bool WebFileSystem::RemoveFile(const std::string& path) {
+  const uint32_t attributes = Attributes(path);
+  if (attributes == file_attribute::kInvalid || (attributes & kNotRemovable)) return false;
+  return unlink(Native(path).c_str()) == 0;
+}
+
+bool WebFileSystem::MakeFolder(const std::string& path) { return mkdir(Native(path).c_str(), 0777) == 0; }
+
+std::unique_ptr<ReadableFile> WebFileSystem::OpenForReading(const std::string& path) {
+  const std::string native = Native(path);
+  struct stat status {};
+  if (stat(native.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+  std::FILE* file = std::fopen(native.c_str(), "rb");
+  if (!file) return nullptr;
+  return std::make_unique<StdioFile>(file, static_cast<uint64_t>(status.st_size));
+}
+
+bool WebFileSystem::WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const uint32_t attributes = Attributes(path);
+  if (attributes != file_attribute::kInvalid && (attributes & kNotRemovable)) return false;
+  std::FILE* file = std::fopen(Native(path).c_str(), "wb");
+  if (!file) return false;
+  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+std::vector<FileEntry> WebFileSystem::ListFiles(const std::string& folder) {
+  std::vector<FileEntry> files;
+  const std::string native = Native(folder);
+  DIR* directory = opendir(native.c_str());
+  if (!directory) return files;
+  while (const dirent* entry = readdir(directory)) {
+    struct stat status {};
+    const std::string path = native + "/" + entry->d_name;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    files.push_back({entry->d_name, kWindowsEpochOffset + static_cast<uint64_t>(status.st_mtime) * kStepsPerSecond});
+  }
+  closedir(directory);
+  return files;
+}
+
+uint64_t WebFileSystem::CurrentTime() {
+  return kWindowsEpochOffset + static_cast<uint64_t>(std::time(nullptr)) * kStepsPerSecond;
+}
+
+bool WebFileSystem::ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::unique_ptr<ReadableFile> file = OpenForReading(path);
+  if (!file) return false;
+  bytes.resize(static_cast<size_t>(file->Size()));
+  return file->ReadAt(0, bytes.data(), bytes.size()) == bytes.size();
+}
+
+}  // namespace platform::web

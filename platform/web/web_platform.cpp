@@ -1,0 +1,260 @@
+#include "platform/web/web_platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/folders.h"
+#include "platform/web/cursor_file.h"
+#include "platform/web/host.h"
+#include "platform/web/web_popup_menu.h"
+#include "platform/web/web_text_panel.h"
+#include "platform/web/web_window.h"
+
+namespace platform::web {
+namespace {
+
+constexpr int kEventFields = 5;
+
+MouseButton ButtonOf(int32_t code) {
+  if (code == 1) return MouseButton::Right;
+  if (code == 2) return MouseButton::Middle;
+  return MouseButton::Left;
+}
+
+Size HostScreenSize() {
+  int32_t size[2] = {0, 0};
+  host_screen_size(size);
+  return {size[0], size[1]};
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() : screen_(HostScreenSize()), fibers_([this] { return TickCount(); }) {}
+
+WebPlatform::~WebPlatform() = default;
+
+std::unique_ptr<Window> WebPlatform::MakeWindow(const WindowStyle& style) {
+  return std::make_unique<WebWindow>(*this, style);
+}
+
+std::unique_ptr<TextPanel> WebPlatform::MakeTextPanel(Window& parent) {
+  return std::make_unique<WebTextPanel>(*this, static_cast<WebWindow&>(parent).Id());
+}
+
+std::unique_ptr<PopupMenu> WebPlatform::MakePopupMenu(Window&) { return std::make_unique<WebPopupMenu>(*this); }
+
+void WebPlatform::UseHandForCardCursor() { host_card_cursor(0, nullptr, 0, 0, 0); }
+
+bool WebPlatform::LoadCardCursor(const std::string& path) {
+  std::vector<uint8_t> file;
+  std::optional<CursorImage> image;
+  if (files_.ReadWholeFile(path, file)) image = CursorImageOf(file);
+  if (!image) {
+    host_card_cursor(2, nullptr, 0, 0, 0);
+    return false;
+  }
+  host_card_cursor(1, image->bytes.data(), static_cast<int32_t>(image->bytes.size()), image->hotX, image->hotY);
+  return true;
+}
+
+void WebPlatform::SetScreenCursor(ScreenCursor cursor) { host_screen_cursor(static_cast<int32_t>(cursor)); }
+
+Point WebPlatform::CursorPos() {
+  int32_t position[2] = {0, 0};
+  host_cursor_pos(position);
+  return {position[0], position[1]};
+}
+
+uint32_t WebPlatform::TickCount() {
+  if (frozenClock_) return *frozenClock_;
+  return static_cast<uint32_t>(static_cast<uint64_t>(std::floor(host_now())));
+}
+
+void WebPlatform::Sleep(uint32_t milliseconds) {
+  if (CooperativeWorker* worker = fibers_.Current()) {
+    worker->SleepFor(milliseconds);
+    return;
+  }
+  if (frozenClock_) {
+    *frozenClock_ += milliseconds;
+    Yield(0);
+    return;
+  }
+  const uint32_t end = TickCount() + milliseconds;
+  do {
+    Yield(static_cast<int32_t>(end - TickCount()));
+  } while (static_cast<int32_t>(end - TickCount()) > 0);
+}
+
+void WebPlatform::ProcessMessages() {
+  while (!posted_.empty()) {
+    std::function<void()> task = std::move(posted_.front());
+    posted_.pop_front();
+    task();
+  }
+  DispatchHostEvents();
+  // A paint handler may close or open windows; go by a copy of the list.
+  std::vector<int> ids;
+  for (const auto& [id, window] : windows_) ids.push_back(id);
+  for (int id : ids) {
+    if (auto found = windows_.find(id); found != windows_.end()) found->second->DeliverPaint();
+  }
+  for (const auto& [id, window] : windows_) window->FlushPixels();
+  DeliverDownload();
+}
+
+void WebPlatform::RunMessageLoop() {
+  quit_ = false;
+  while (!quit_) {
+    ProcessMessages();
+    if (quit_) break;
+    Yield(-1);
+  }
+}
+
+void WebPlatform::EndProgram(int exitCode) {
+  host_end(exitCode);
+  // The page stays; the engine never runs again.
+  for (;;) host_wait(-1);
+}
+
+std::unique_ptr<WorkerThread> WebPlatform::StartWorker(std::function<void()> body) {
+  return fibers_.Start(std::move(body));
+}
+
+void WebPlatform::InvokeOnMainThread(const std::function<void()>& call) {
+  if (CooperativeWorker* worker = fibers_.Current()) {
+    worker->HandOver(call);
+  } else {
+    call();
+  }
+}
+
+void WebPlatform::RemoveWindow(int id) {
+  windows_.erase(id);
+  modals_.erase(std::remove_if(modals_.begin(), modals_.end(), [id](WebWindow* w) { return w->Id() == id; }),
+                modals_.end());
+}
+
+void WebPlatform::WaitUntil(const std::function<bool()>& done) {
+  for (;;) {
+    ProcessMessages();
+    if (done()) return;
+    Yield(-1);
+  }
+}
+
+void WebPlatform::Yield(int32_t milliseconds) {
+  for (const auto& [id, window] : windows_) window->FlushPixels();
+  fibers_.RunDue();
+  for (const auto& [id, window] : windows_) window->FlushPixels();
+  // Posted tasks run with the next messages: wait no longer than it takes the browser to turn.
+  int32_t wait = posted_.empty() ? milliseconds : 0;
+  if (!frozenClock_) {
+    const int32_t worker = fibers_.UntilNext();
+    if (worker >= 0 && (wait < 0 || worker < wait)) wait = worker;
+  }
+  host_wait(wait);
+}
+
+std::optional<int> WebPlatform::TakeMenuChoice() {
+  std::optional<int> choice = menuChoice_;
+  menuChoice_.reset();
+  return choice;
+}
+
+bool WebPlatform::TakeBoxClosed() {
+  const bool closed = boxClosed_;
+  boxClosed_ = false;
+  return closed;
+}
+
+void WebPlatform::DispatchHostEvents() {
+  int32_t event[kEventFields];
+  while (host_next_event(event)) Dispatch(event);
+}
+
+bool WebPlatform::AcceptsInput(const WebWindow& window) const {
+  // While a modal window is open the others are disabled, as on the desktop.
+  if (modals_.empty()) return true;
+  const Window* top = modals_.back();
+  for (const Window* w = &window; w; w = w->Parent()) {
+    if (w == top) return true;
+  }
+  return false;
+}
+
+void WebPlatform::Dispatch(const int32_t* event) {
+  const auto type = static_cast<HostEventType>(event[0]);
+  switch (type) {
+    case HostEventType::MenuChosen:
+      menuChoice_ = event[1];
+      return;
+    case HostEventType::BoxClosed:
+      boxClosed_ = true;
+      return;
+    case HostEventType::ScreenSize:
+      ScreenChanged({event[1], event[2]});
+      return;
+    default:
+      break;
+  }
+  auto found = windows_.find(event[1]);
+  if (found == windows_.end()) return;
+  WebWindow& window = *found->second;
+  WindowHandlers& handlers = window.Handlers();
+  if (type == HostEventType::Paint) {
+    window.Invalidate();
+    return;
+  }
+  if (!AcceptsInput(window)) return;
+  switch (type) {
+    case HostEventType::MouseDown:
+      if (handlers.mouseDown) handlers.mouseDown(ButtonOf(event[2]), event[3], event[4]);
+      break;
+    case HostEventType::MouseMove:
+      if (handlers.mouseMove) handlers.mouseMove(event[2], event[3]);
+      break;
+    case HostEventType::MouseUp:
+      if (handlers.mouseUp) handlers.mouseUp(ButtonOf(event[2]), event[3], event[4]);
+      break;
+    case HostEventType::KeyDown:
+      if (handlers.keyDown) handlers.keyDown(event[2]);
+      break;
+    case HostEventType::Close:
+      window.Close();
+      break;
+    default:
+      break;
+  }
+}
+
+// The page changed size (a turned phone, full screen): top-level windows keep their place
+// relative to the middle of the page, and the backdrop covers the new page.
+void WebPlatform::ScreenChanged(Size size) {
+  const int dx = (size.width - screen_.width) / 2, dy = (size.height - screen_.height) / 2;
+  screen_ = size;
+  for (const auto& [id, window] : windows_) {
+    if (window->Parent()) continue;
+    Rect bounds = window->Bounds();
+    if (!window->Style().mainWindow && window->Style().kind == WindowKind::Borderless) {
+      bounds = {0, 0, size.width, size.height};
+    } else {
+      bounds = {bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
+    }
+    window->SetBounds(bounds);
+  }
+}
+
+void WebPlatform::DeliverDownload() {
+  if (expectedDownload_.empty() || !files_.FileExists(expectedDownload_)) return;
+  std::vector<uint8_t> bytes;
+  if (files_.ReadWholeFile(expectedDownload_, bytes)) {
+    const std::string name = FileNamePart(expectedDownload_.substr(expectedDownload_.rfind('/') + 1));
+    host_download(name.data(), static_cast<int32_t>(name.size()), bytes.data(), static_cast<int32_t>(bytes.size()));
+  }
+  files_.RemoveFile(expectedDownload_);
+  expectedDownload_.clear();
+}
+
+}  // namespace platform::web

@@ -1,0 +1,143 @@
+#include "platform/web/web_window.h"
+
+#include <algorithm>
+
+#include "gfx/draw.h"
+#include "platform/web/web_platform.h"
+
+namespace platform::web {
+namespace {
+
+// A dialog's 1-pixel border and 20-pixel caption bar, as the host script lays them out.
+constexpr Size kDialogFrame{2, 22};
+
+WindowRole RoleOf(const WindowStyle& style) {
+  if (style.mainWindow) return WindowRole::Card;
+  return style.kind == WindowKind::Dialog ? WindowRole::About : WindowRole::Backdrop;
+}
+
+}  // namespace
+
+WebWindow::WebWindow(WebPlatform& desktop, const WindowStyle& style)
+    : desktop_(desktop), style_(style), id_(desktop.NewId()) {
+  host_window_create(id_, static_cast<int32_t>(RoleOf(style)), static_cast<int32_t>(style.background));
+  if (!style.caption.empty()) SetCaption(style.caption);
+  desktop_.AddWindow(id_, this);
+}
+
+WebWindow::~WebWindow() {
+  desktop_.RemoveWindow(id_);
+  host_window_destroy(id_);
+}
+
+Size WebWindow::FrameExtent() const { return style_.kind == WindowKind::Dialog ? kDialogFrame : Size{}; }
+
+Size WebWindow::ClientSize() const {
+  const Size frame = FrameExtent();
+  return {std::max(0, bounds_.Width() - frame.width), std::max(0, bounds_.Height() - frame.height)};
+}
+
+void WebWindow::SetBounds(const Rect& bounds) {
+  const Size oldClient = ClientSize();
+  bounds_ = bounds;
+  if (ClientSize() != oldClient) {
+    ResizeClientImage();
+    paintPending_ = true;
+  }
+  host_window_place(id_, bounds.left, bounds.top, bounds.Width(), bounds.Height());
+}
+
+void WebWindow::ResizeClientImage() {
+  const Size client = ClientSize();
+  gfx::Bitmap resized(client.width, client.height, gfx::PixelFromColour(style_.background));
+  gfx::DrawBitmap(resized, 0, 0, clientImage_);
+  clientImage_ = std::move(resized);
+  pixelsChanged_ = true;
+}
+
+void WebWindow::SetVisible(bool visible) {
+  if (visible && !visible_) paintPending_ = true;
+  visible_ = visible;
+  host_window_show(id_, visible);
+}
+
+void WebWindow::SetParent(Window* parent) {
+  parent_ = parent;
+  host_window_parent(id_, parent ? static_cast<WebWindow*>(parent)->Id() : 0);
+  if (!parent) SetMouseCapture(false);
+}
+
+void WebWindow::BringToFront() { host_window_front(id_); }
+
+void WebWindow::SetCaption(const std::string& caption) {
+  host_window_text(id_, 0, caption.data(), static_cast<int32_t>(caption.size()));
+}
+
+void WebWindow::SetTooltip(const std::string& text) {
+  host_window_text(id_, 1, text.data(), static_cast<int32_t>(text.size()));
+}
+
+void WebWindow::SetCursorShape(CursorShape shape) { host_window_cursor(id_, static_cast<int32_t>(shape)); }
+
+void WebWindow::SetMouseCapture(bool captured) { host_window_capture(id_, captured); }
+
+void WebWindow::Present(const gfx::Bitmap& image, int x, int y) {
+  gfx::DrawBitmap(clientImage_, x, y, image);
+  pixelsChanged_ = true;
+}
+
+void WebWindow::DeliverPaint() {
+  if (!paintPending_) return;
+  paintPending_ = false;
+  pixelsChanged_ = true;
+  if (handlers_.paint) handlers_.paint();
+}
+
+void WebWindow::FlushPixels() {
+  if (!pixelsChanged_ || !visible_) return;
+  pixelsChanged_ = false;
+  const size_t count = static_cast<size_t>(clientImage_.Width()) * clientImage_.Height();
+  rgba_.resize(count * 4);
+  const gfx::Pixel* pixels = clientImage_.Data();
+  for (size_t i = 0; i < count; ++i) {
+    const gfx::Pixel p = pixels[i];
+    rgba_[i * 4] = static_cast<uint8_t>(p >> 16);
+    rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+    rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
+    rgba_[i * 4 + 3] = 0xFF;
+  }
+  host_window_pixels(id_, rgba_.data(), clientImage_.Width(), clientImage_.Height());
+}
+
+void WebWindow::Close() {
+  if (handlers_.close) handlers_.close();
+  if (modal_) {
+    EndModal(kModalCancel);
+    return;
+  }
+  SetVisible(false);
+  if (style_.mainWindow) desktop_.Quit();
+}
+
+int WebWindow::RunModal() {
+  modal_ = true;
+  modalResult_.reset();
+  SetVisible(true);
+  BringToFront();
+  desktop_.PushModal(this);
+  // The system activates a window it shows; the handler runs from the modal loop.
+  desktop_.Post([this] {
+    if (handlers_.activate) handlers_.activate();
+  });
+  desktop_.WaitUntil([this] { return modalResult_.has_value(); });
+  desktop_.PopModal();
+  modal_ = false;
+  SetVisible(false);
+  return *modalResult_;
+}
+
+void WebWindow::EndModal(int result) {
+  if (modal_) modalResult_ = result;
+}
+
+}  // namespace platform::web

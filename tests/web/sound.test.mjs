@@ -1,0 +1,99 @@
+// The card's sound: it waits for the viewer's first gesture (a hint says so), then plays, with
+// Play and Stop in the menu as in the Windows player; sounds a browser cannot play get the
+// Windows player's error text when chosen.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { makeCard, makePage, silentMidi, stillManifest, toneWav, writeAsset } from './lib/cards.mjs';
+import { openCard, useBrowser } from './lib/browser.mjs';
+
+const playStop = (items) => items.filter((item) => ['Play', 'Stop'].includes(item.caption))
+  .map((item) => `${item.caption} ${item.enabled ? 'enabled' : 'greyed'}`);
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+describe('the sound', () => {
+  let browser, shortPage, longPage, midiPage;
+  before(async () => {
+    browser = await useBrowser();
+    writeAsset('long.wav', toneWav(30));
+    writeAsset('silent.mid', silentMidi());
+    shortPage = makePage(makeCard('sound-short', { ...stillManifest, sound: 'melody.wav' }));
+    longPage = makePage(makeCard('sound-long', { ...stillManifest, sound: 'long.wav' }));
+    midiPage = makePage(makeCard('sound-midi', { ...stillManifest, sound: 'silent.mid' }));
+  });
+  after(() => browser?.close());
+
+  // Clicks the picture: the viewer's first gesture.
+  async function gesture(card) {
+    const point = await card.at(250, 100);
+    await card.page.mouse.click(point.x, point.y);
+  }
+
+  async function closeMenu(card) {
+    await card.page.keyboard.press('Escape');
+    await card.page.waitForFunction(() => {
+      const menu = document.getElementById('card-menu');
+      return !menu || menu.hidden || getComputedStyle(menu).display === 'none';
+    }, { timeout: 5000 });
+  }
+
+  it('waits for the first gesture with a hint, then plays; Stop and Play work', async () => {
+    const card = await openCard(browser.browser, longPage);
+    try {
+      assert.ok(await card.visible('#sound-hint'), 'no hint before the first gesture');
+      await gesture(card);
+      await card.page.waitForFunction(() => {
+        const hint = document.getElementById('sound-hint');
+        return !hint || hint.hidden || getComputedStyle(hint).display === 'none';
+      }, { timeout: 5000 });
+      assert.deepEqual(playStop(await card.openMenu()), ['Play greyed', 'Stop enabled']);
+      await card.choose('Stop');
+      assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
+      await card.choose('Play');
+      assert.deepEqual(playStop(await card.openMenu()), ['Play greyed', 'Stop enabled']);
+      await closeMenu(card);
+    } finally {
+      await card.close();
+    }
+  });
+
+  it('offers Play again once the sound has ended', async () => {
+    const card = await openCard(browser.browser, shortPage);
+    try {
+      await gesture(card);
+      await sleep(2500);  // the melody lasts one second
+      assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
+    } finally {
+      await card.close();
+    }
+  });
+
+  it('has no hint and no sound menu for a card without sound', async () => {
+    const card = await openCard(browser.browser, makePage(makeCard('sound-none', stillManifest)));
+    try {
+      assert.equal(await card.visible('#sound-hint'), false);
+      assert.deepEqual(playStop(await card.openMenu()), ['Play greyed', 'Stop greyed']);
+    } finally {
+      await card.close();
+    }
+  });
+
+  it('offers Play for MIDI, which the browser cannot play, and shows the error when chosen', async () => {
+    const card = await openCard(browser.browser, midiPage);
+    try {
+      await gesture(card);
+      assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
+      await card.choose('Play');
+      await card.page.waitForSelector('#card-alert', { visible: true, timeout: 5000 });
+      const text = await card.text('#card-error');
+      assert.ok(text, 'no error text');
+      await card.page.click('#card-alert button');
+      await card.page.waitForFunction(() => {
+        const box = document.getElementById('card-alert');
+        return !box || box.hidden || getComputedStyle(box).display === 'none';
+      }, { timeout: 5000 });
+    } finally {
+      await card.close();
+    }
+  });
+});
