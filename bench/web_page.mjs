@@ -18,6 +18,7 @@ const kRuns = 5;
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
 const nativeMs = Number(process.argv[2]);
+if (!(nativeMs > 0)) throw new Error(`the native median "${process.argv[2]}" is not a time`);
 const sceneScript = path.resolve(process.argv[3]);
 let bare = true;
 try { bare = !statSync(playerPath).isFile(); } catch { /* no player built: the demo card as a bare block */ }

@@ -557,7 +557,8 @@ var VellumioHost = {
     var ok = box.querySelector('button');
     ok.onclick = VHost.closeBox;
     ok.focus();
-    VHost.settle(VHost.page.loaded);
+    // A box before the card's first frame is the load's error.
+    VHost.settle(false);
   },
 
   host_text_measure__deps: ['$VHost'],

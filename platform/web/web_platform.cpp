@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/folders.h"
 #include "platform/web/cursor_file.h"
 #include "platform/web/host.h"
 #include "platform/web/web_popup_menu.h"
@@ -250,7 +249,7 @@ void WebPlatform::DeliverDownload() {
   if (expectedDownload_.empty() || !files_.FileExists(expectedDownload_)) return;
   std::vector<uint8_t> bytes;
   if (files_.ReadWholeFile(expectedDownload_, bytes)) {
-    const std::string name = FileNamePart(expectedDownload_.substr(expectedDownload_.rfind('/') + 1));
+    const std::string name = expectedDownload_.substr(expectedDownload_.rfind('/') + 1);
     host_download(name.data(), static_cast<int32_t>(name.size()), bytes.data(), static_cast<int32_t>(bytes.size()));
   }
   files_.RemoveFile(expectedDownload_);

@@ -1,5 +1,7 @@
 #include "platform/web/web_text_panel.h"
 
+#include <algorithm>
+
 #include "platform/web/host.h"
 #include "platform/web/web_platform.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx/draw.h"
+#include "platform/web/host.h"
 #include "platform/web/web_platform.h"
 
 namespace platform::web {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/window.h"
-#include "platform/web/host.h"
 
 namespace platform::web {
 

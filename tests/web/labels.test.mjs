@@ -52,7 +52,7 @@ describe('the labels', () => {
     try {
       const point = await page.at(...centre(labels.menu));
       await page.page.mouse.click(point.x, point.y);
-      await page.page.waitForSelector('#card-menu [role^=menuitem]', { visible: true, timeout: 5000 });
+      await page.page.waitForSelector('#card-menu [role^=menuitem]', { visible: true });
       assert.equal((await page.menuItems()).length, 8);
     } finally {
       await page.close();

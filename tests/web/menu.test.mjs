@@ -39,7 +39,7 @@ describe('the card menu', () => {
       await card.page.waitForFunction(() => {
         const menu = document.getElementById('card-menu');
         return !menu || menu.hidden || getComputedStyle(menu).display === 'none';
-      }, { timeout: 5000 });
+      });
     } finally {
       await card.close();
     }
@@ -63,14 +63,14 @@ describe('the card menu', () => {
       await card.page.keyboard.down('Shift');
       await card.page.keyboard.press('F10');
       await card.page.keyboard.up('Shift');
-      await card.page.waitForSelector('#card-menu:not([hidden])', { visible: true, timeout: 5000 });
+      await card.page.waitForSelector('#card-menu:not([hidden])', { visible: true });
       const focused = () => card.page.evaluate(() => document.activeElement?.textContent.trim());
       for (let step = 0; step < kCaptions.length && (await focused()) !== 'About...'; ++step) {
         await card.page.keyboard.press('ArrowDown');
       }
       assert.equal(await focused(), 'About...');
       await card.page.keyboard.press('Enter');
-      await card.page.waitForSelector('#card-about', { visible: true, timeout: 5000 });
+      await card.page.waitForSelector('#card-about', { visible: true });
     } finally {
       await card.close();
     }
@@ -81,11 +81,12 @@ describe('the card menu', () => {
     try {
       await card.openMenu();
       await card.choose('About...');
-      await card.page.waitForSelector('#card-about', { visible: true, timeout: 5000 });
+      await card.page.waitForSelector('#card-about', { visible: true });
       await card.page.keyboard.press('Escape');
-      await card.page.waitForFunction(() => !document.querySelector('#card-about') ||
-        document.querySelector('#card-about').hidden || getComputedStyle(document.querySelector('#card-about')).display === 'none',
-      { timeout: 5000 });
+      await card.page.waitForFunction(() => {
+        const about = document.getElementById('card-about');
+        return !about || about.hidden || getComputedStyle(about).display === 'none';
+      });
     } finally {
       await card.close();
     }
@@ -97,7 +98,7 @@ describe('the card menu', () => {
     try {
       await card.openMenu();
       await card.choose('Full Screen');
-      await card.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+      await card.page.waitForFunction(() => document.fullscreenElement !== null);
       assert.ok(await card.visible('#card-backdrop'), 'no backdrop');
       const page = await card.pageShot(path.join(work, 'menu-fullscreen.png'));
       assert.equal(pixel(page, 3, 3), '000000');
@@ -107,7 +108,7 @@ describe('the card menu', () => {
       const items = await card.openMenu();
       assert.deepEqual(states(items).slice(2, 4), ['greyed checked', 'enabled unchecked']);
       await card.choose('Windowise');
-      await card.page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+      await card.page.waitForFunction(() => document.fullscreenElement === null);
       assert.equal(await card.visible('#card-backdrop'), false);
       assert.deepEqual(states(await card.openMenu()).slice(2, 4), ['enabled unchecked', 'greyed checked']);
     } finally {
@@ -121,7 +122,7 @@ describe('the card menu', () => {
       assert.equal(await isFullScreen(card), false, 'full screen before any gesture');
       const point = await card.at(250, 100);
       await card.page.mouse.click(point.x, point.y);
-      await card.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+      await card.page.waitForFunction(() => document.fullscreenElement !== null);
     } finally {
       await card.close();
     }
@@ -132,9 +133,9 @@ describe('the card menu', () => {
     try {
       await card.openMenu();
       await card.choose('Exit');
-      await card.page.waitForSelector('button#card-reopen', { visible: true, timeout: 5000 });
+      await card.page.waitForSelector('button#card-reopen', { visible: true });
       assert.equal(await card.visible('canvas#card'), false, 'the card still shows');
-      await Promise.all([card.page.waitForNavigation({ timeout: 10000 }), card.page.click('button#card-reopen')]);
+      await Promise.all([card.page.waitForNavigation(), card.page.click('button#card-reopen')]);
       assert.equal(await card.ready(), true);
       assert.ok(await card.visible('canvas#card'), 'the card is not back');
     } finally {

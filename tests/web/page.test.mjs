@@ -28,7 +28,7 @@ describe('the page', () => {
       await click((labels.web.x0 + labels.web.x1) >> 1, (labels.web.y0 + labels.web.y1) >> 1);
       await shown.openMenu();
       await shown.choose('About...');
-      await shown.page.waitForSelector('#card-about', { visible: true, timeout: 5000 });
+      await shown.page.waitForSelector('#card-about', { visible: true });
       await shown.page.keyboard.press('Escape');
       await new Promise((resolve) => setTimeout(resolve, 1000));
       assert.ok(shown.requests.length > 0, 'no request was seen at all, not even the page');

@@ -58,6 +58,28 @@ describe('the card as the renderer draws it', () => {
     }
   });
 
+  it('stops the clock while the page is hidden, and goes on when it shows again', async () => {
+    const card = await openCard(browser.browser, demoPage);
+    const tick = () => card.page.evaluate(() => window.vellumio.tick());
+    const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    try {
+      // Another tab in front hides the page.
+      await (await card.context.newPage()).bringToFront();
+      await card.page.waitForFunction(() => document.visibilityState === 'hidden');
+      const hidden = await tick();
+      await sleep(1000);
+      assert.ok(await tick() - hidden < 100, 'the clock ran while the page was hidden');
+      await card.page.bringToFront();
+      await card.page.waitForFunction(() => document.visibilityState === 'visible');
+      const shown = await tick(), first = await card.shot();
+      await sleep(600);
+      assert.ok(await tick() > shown, 'the clock stays stopped');
+      assert.notEqual(mismatch(await card.shot(), first), null, 'nothing moves any more');
+    } finally {
+      await card.close();
+    }
+  });
+
   it('centres the card on a black page', async () => {
     const card = await openCard(browser.browser, stillPage, { at: 0 });
     try {

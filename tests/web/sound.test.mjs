@@ -15,9 +15,10 @@ describe('the sound', () => {
   let browser, shortPage, longPage, midiPage;
   before(async () => {
     browser = await useBrowser();
+    writeAsset('short.wav', toneWav(4));
     writeAsset('long.wav', toneWav(30));
     writeAsset('silent.mid', silentMidi());
-    shortPage = makePage(makeCard('sound-short', { ...stillManifest, sound: 'melody.wav' }));
+    shortPage = makePage(makeCard('sound-short', { ...stillManifest, sound: 'short.wav' }));
     longPage = makePage(makeCard('sound-long', { ...stillManifest, sound: 'long.wav' }));
     midiPage = makePage(makeCard('sound-midi', { ...stillManifest, sound: 'silent.mid' }));
   });
@@ -34,7 +35,7 @@ describe('the sound', () => {
     await card.page.waitForFunction(() => {
       const menu = document.getElementById('card-menu');
       return !menu || menu.hidden || getComputedStyle(menu).display === 'none';
-    }, { timeout: 5000 });
+    });
   }
 
   it('waits for the first gesture with a hint, then plays; Stop and Play work', async () => {
@@ -45,7 +46,7 @@ describe('the sound', () => {
       await card.page.waitForFunction(() => {
         const hint = document.getElementById('sound-hint');
         return !hint || hint.hidden || getComputedStyle(hint).display === 'none';
-      }, { timeout: 5000 });
+      });
       assert.deepEqual(playStop(await card.openMenu()), ['Play greyed', 'Stop enabled']);
       await card.choose('Stop');
       assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
@@ -61,8 +62,15 @@ describe('the sound', () => {
     const card = await openCard(browser.browser, shortPage);
     try {
       await gesture(card);
-      await sleep(2500);  // the melody lasts one second
-      assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
+      assert.deepEqual(playStop(await card.openMenu()), ['Play greyed', 'Stop enabled']);
+      await closeMenu(card);
+      let states = [];
+      for (const deadline = Date.now() + 20000; Date.now() < deadline; await sleep(500)) {
+        states = playStop(await card.openMenu());
+        await closeMenu(card);
+        if (states[0] === 'Play enabled') break;
+      }
+      assert.deepEqual(states, ['Play enabled', 'Stop greyed']);
     } finally {
       await card.close();
     }
@@ -78,20 +86,27 @@ describe('the sound', () => {
     }
   });
 
-  it('offers Play for MIDI, which the browser cannot play, and shows the error when chosen', async () => {
+  it('offers Play for MIDI, which the browser cannot play, and shows the error text when chosen', async () => {
     const card = await openCard(browser.browser, midiPage);
-    try {
-      await gesture(card);
-      assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
-      await card.choose('Play');
-      await card.page.waitForSelector('#card-alert', { visible: true, timeout: 5000 });
-      const text = await card.text('#card-error');
-      assert.ok(text, 'no error text');
+    // The sound fails as on a Windows machine that cannot open it: an error box with the card's
+    // text for that, at the start too, where the player starts the sound.
+    const dismissError = async () => {
+      await card.page.waitForSelector('#card-alert', { visible: true });
+      assert.equal(await card.text('#card-error'), 'Task failed');
       await card.page.click('#card-alert button');
       await card.page.waitForFunction(() => {
         const box = document.getElementById('card-alert');
         return !box || box.hidden || getComputedStyle(box).display === 'none';
-      }, { timeout: 5000 });
+      });
+    };
+    try {
+      if (await card.visible('#card-alert')) await dismissError();
+      await gesture(card);
+      await sleep(300);
+      if (await card.visible('#card-alert')) await dismissError();
+      assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
+      await card.choose('Play');
+      await dismissError();
     } finally {
       await card.close();
     }

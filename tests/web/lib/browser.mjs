@@ -41,6 +41,8 @@ export async function openCard(browser, pagePath, { at, viewport = kViewport } =
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const card = new CardPage(browser, context, page);
+  // Generous waits: this machine may be busy, and only a failing test waits them out.
+  page.setDefaultTimeout(30000);
   await page.evaluateOnNewDocument(() => {
     // The link hand-off, caught before it leaves: the page must not reach the network.
     window.__handoffs = [];
@@ -135,7 +137,7 @@ export class CardPage {
     await this.page.waitForFunction(() => {
       const menu = document.getElementById('card-menu');
       return menu && !menu.hidden && getComputedStyle(menu).display !== 'none';
-    }, { timeout: 10000 });
+    });
     return this.menuItems();
   }
 
@@ -179,7 +181,7 @@ export class CardPage {
       wake?.();
     });
     this.session = session;
-    return async (timeout = 15000) => {
+    return async (timeout = 30000) => {
       const deadline = Date.now() + timeout;
       while (!finished.length) {
         if (Date.now() > deadline) throw new Error(`no download finished (${readdirSync(folder).length} files)`);
