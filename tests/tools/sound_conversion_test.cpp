@@ -10,18 +10,28 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "document/card_document.h"
+#include "gfx/bmp_writer.h"
+#include "tools/card_page.h"
+#include "tools/commands.h"
 #include "tools/midi_writer.h"
 
 namespace tools {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct DecodedMp3 {
   double seconds = 0;
@@ -330,6 +340,45 @@ TEST(SoundForPage, ConvertsSaysSoOrWarns) {
   EXPECT_EQ(SoundForPage(document::kWave, "RIFF....WAVE", out, err), "");
   EXPECT_EQ(SoundForPage(document::kMidi, "", out, err), "");
   EXPECT_EQ(out.str() + err.str(), "");
+}
+
+// The web command with the web build at hand: the page gets the MP3 and the card in it keeps
+// its MIDI; a damaged MIDI gives a warning and a page without converted sound.
+TEST(WebCommandSound, ConvertsMidiForThePageOrWarns) {
+  std::string shell, error;
+  if (!ReadPageShell(shell, error)) GTEST_SKIP() << error;
+  fs::path folder = fs::temp_directory_path() / ("web_sound_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  gfx::Bitmap bitmap(40, 30, 0x4080C0);
+  std::string bmp;
+  gfx::WriteBmp(bitmap, bmp, error);
+  std::ofstream(folder / "picture.bmp", std::ios::binary) << bmp;
+  const std::string melody = WriteMidiFile(Tune({{0, 480, 0, 60, 100}}));
+  const std::pair<std::string, std::string> sounds[] = {
+      {"good.mid", melody}, {"damaged.mid", melody.substr(0, 30)}};
+  for (const auto& [name, bytes] : sounds) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    std::ofstream(folder / "card.json")
+        << R"({"picture": "picture.bmp", "sound": ")" << name << R"("})";
+    const std::string card = (folder / (name + ".card")).string();
+    const std::string page = (folder / (name + ".html")).string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunMake({(folder / "card.json").string(), "-o", card}, out, err), 0) << err.str();
+    ASSERT_EQ(RunWeb({card, "-o", page}, out, err), 0) << err.str();
+    std::ifstream in(page, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    // The card's bytes, its MIDI among them, are in the page as they are.
+    std::ifstream cardIn(card, std::ios::binary);
+    EXPECT_NE(text.find(Base64(std::string(std::istreambuf_iterator<char>(cardIn), {}))),
+              std::string::npos);
+    const bool converted = name == "good.mid";
+    EXPECT_EQ(text.find("id=\"sound-data\"><") == std::string::npos, converted) << name;
+    EXPECT_EQ(out.str().find("MIDI sound converted to MP3: 0.8 s") != std::string::npos,
+              converted) << out.str();
+    EXPECT_EQ(err.str().find("warning: the MIDI sound is damaged") != std::string::npos,
+              !converted) << err.str();
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

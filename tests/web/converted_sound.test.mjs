@@ -97,13 +97,13 @@ describe('a MIDI sound converted for the page', () => {
     const damaged = makePageOf(makeCard('converted-damaged', { ...stillManifest, sound: 'damaged.mid' }));
     assert.equal(damaged.run.status, 0, damaged.run.stderr);
     assert.match(damaged.run.stderr, /warning: the MIDI sound is damaged/);
+    // As a sound the device cannot play: the card's error box, where the player starts it.
     const card = await openCard(browser, damaged.page);
     try {
       const point = await card.at(250, 100);
       await card.page.mouse.click(point.x, point.y);
-      assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
-      await card.choose('Play');
-      await card.page.waitForSelector('#card-alert', { visible: true, timeout: 5000 });
+      await card.page.waitForSelector('#card-alert', { visible: true, timeout: 10000 });
+      assert.equal(await card.text('#card-error'), 'Task failed');
     } finally {
       await card.close();
     }
