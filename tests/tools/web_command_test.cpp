@@ -107,7 +107,7 @@ TEST_F(WebCommand, WhatIsNoCardGivesItsErrorTextAndWritesNothing) {
 TEST(CardPage, HoldsTheCardTheLanguageAndAPolicyWithoutNetwork) {
   CardPageParts parts;
   parts.cardName = "Grüße <1>.exe";
-  parts.card = std::string("MZ\0\x01card block", 13);
+  parts.card = std::string("MZ\0\x01" "card block", 14);
   parts.language = "LLF";
   parts.sound = "MP3";
   std::string page, error;
