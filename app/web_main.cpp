@@ -50,6 +50,7 @@ int main() {
   const std::string_view bytes(reinterpret_cast<const char*>(card.data()), card.size());
   desktop.SetHasPlayerPart(!document::PlayerPartOf(bytes).empty());
   PlaceLanguageFile(desktop);
+  desktop.SetPageSound(HostBytes(host_sound_size(), host_sound_bytes));
 
   std::function<void(app::TLumettaV2&)> beforeLoop;
   if (const double at = host_frozen_at(); at >= 0) {

@@ -78,14 +78,16 @@ bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::strin
   const std::string name = PageSafeFileName(parts.cardName);
   // In the order they stand in the shell, each before the engine script, so that only the
   // shell's own placeholders are filled.
-  const std::array<Placeholder, 4> placeholders = {
+  const std::array<Placeholder, 5> placeholders = {
       Placeholder{"@TITLE@", HtmlEscaped(StemOf(name))},
       Placeholder{"@CARD_NAME@", HtmlEscaped(name)},
       Placeholder{"@CARD_DATA@", Base64(parts.card)},
       Placeholder{"@LANGUAGE_DATA@", Base64(parts.language)},
+      Placeholder{"@SOUND_DATA@", Base64(parts.sound)},
   };
   page.clear();
-  page.reserve(shell.size() + parts.card.size() * 4 / 3 + parts.language.size() * 4 / 3 + 64);
+  page.reserve(shell.size() + (parts.card.size() + parts.language.size() + parts.sound.size()) * 4 / 3 +
+               64);
   size_t from = 0;
   for (const Placeholder& placeholder : placeholders) {
     const size_t at = shell.find(placeholder.name, from);

@@ -14,6 +14,7 @@ struct CardPageParts {
   std::string cardName;  // the card's file name, which "Send To Desktop..." proposes
   std::string card;      // the card file's bytes
   std::string language;  // a language file's bytes, or empty
+  std::string sound;     // the card's MIDI or WMA sound as MP3, for the browser; or empty
 };
 
 // The page with its placeholders filled. False with a reason when the shell lacks one of them.

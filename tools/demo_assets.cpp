@@ -1,6 +1,7 @@
 // vellumio-demo-assets DIR: draws the demo card's own media into DIR (a picture, an about
-// picture, a short melody, a cursor and the animation strips) and writes the manifest that
-// makes the card from them.
+// picture, a short melody as WAV and as MIDI, a cursor and the animation strips) and writes the
+// manifests that make the demo cards from them: manifest.json with the WAV melody,
+// manifest-midi.json with the MIDI one.
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "gfx/bmp_writer.h"
 #include "tools/demo_drawing.h"
 #include "tools/jpeg_encoder.h"
+#include "tools/midi_writer.h"
 
 namespace {
 
@@ -58,6 +60,20 @@ bool Write(const std::string& path, const Bytes& bytes) {
   return false;
 }
 
+// The demo melody as a MIDI file, on a music box.
+Bytes WriteMelodyMidi() {
+  using namespace tools::demo;
+  tools::MidiTune tune;
+  tune.programs = {10};  // General MIDI music box
+  uint32_t noteTicks = static_cast<uint32_t>(kNoteSeconds / tune.SecondsPerTick());
+  uint32_t start = 0;
+  for (uint8_t key : kMelodyKeys) {
+    tune.notes.push_back({start, noteTicks, 0, key, 100});
+    start += noteTicks;
+  }
+  return tools::WriteMidiFile(tune);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +83,9 @@ int main(int argc, char** argv) {
   }
   std::string folder = std::string(argv[1]) + "/";
   using namespace tools::demo;
+  const std::string manifest = kManifest;
+  std::string midiManifest = manifest;
+  midiManifest.replace(midiManifest.find("melody.wav"), 10, "melody.mid");
   Bytes picture, sparkles, banner, heart;
   std::string error;
   gfx::Bitmap drawn = DrawPicture();
@@ -81,6 +100,8 @@ int main(int argc, char** argv) {
                  Write(folder + "about.jpg", tools::EncodeJpeg(DrawAbout())) &&
                  Write(folder + "melody.wav", DrawMelody()) &&
                  Write(folder + "star.cur", DrawCursor()) &&
-                 Write(folder + "manifest.json", kManifest);
+                 Write(folder + "melody.mid", WriteMelodyMidi()) &&
+                 Write(folder + "manifest.json", manifest) &&
+                 Write(folder + "manifest-midi.json", midiManifest);
   return written ? 0 : 1;
 }

@@ -122,10 +122,10 @@ gfx::Bitmap DrawHeart() {
 // A short rising melody: 16-bit mono PCM at 22050 Hz.
 std::string DrawMelody() {
   constexpr int kRate = 22050;
-  const double notes[] = {523.25, 659.25, 783.99, 1046.5};
   std::vector<int16_t> samples;
-  for (double frequency : notes) {
-    int length = kRate / 4;
+  for (uint8_t key : kMelodyKeys) {
+    double frequency = 440 * std::pow(2, (key - 69) / 12.0);
+    int length = static_cast<int>(kRate * kNoteSeconds);
     for (int i = 0; i < length; ++i) {
       double envelope = std::min(1.0, i / 400.0) * (1.0 - static_cast<double>(i) / length);
       samples.push_back(static_cast<int16_t>(

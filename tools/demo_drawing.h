@@ -2,6 +2,7 @@
 // `vellumio-card new` writes: no file of anyone else's is needed to make a card.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "gfx/bitmap.h"
@@ -18,7 +19,10 @@ gfx::Bitmap DrawAbout();
 gfx::Bitmap DrawSparkles();
 gfx::Bitmap DrawBanner();
 gfx::Bitmap DrawHeart();
-// A short rising melody as a WAV file: 16-bit mono PCM at 22050 Hz.
+// The demo melody: four rising notes (C, E, G and the C above), a quarter of a second each.
+constexpr uint8_t kMelodyKeys[] = {72, 76, 79, 84};
+constexpr double kNoteSeconds = 0.25;
+// The melody as a WAV file: 16-bit mono PCM at 22050 Hz.
 std::string DrawMelody();
 // A 32 x 32 cursor file of 32 bits per pixel: a small star, its hot spot in the middle.
 std::string DrawCursor();

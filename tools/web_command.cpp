@@ -7,6 +7,7 @@
 #include "tools/card_page.h"
 #include "tools/card_reading.h"
 #include "tools/commands.h"
+#include "tools/sound_conversion.h"
 
 namespace tools {
 namespace {
@@ -17,7 +18,9 @@ constexpr char kUsage[] =
     "Writes one HTML file that plays the card in a browser, offline: opened from disk or from\n"
     "any web server, with nothing beside it. CARD is a card file (a player with a card, or a\n"
     "bare block); from a full card the page can also save the viewer's copy as a Windows card.\n"
-    "--language puts a language file (see \"lang build\") in the page for the card's texts.\n";
+    "--language puts a language file (see \"lang build\") in the page for the card's texts.\n"
+    "A MIDI or WMA sound, which browsers do not play, is converted to MP3 for the page; the card\n"
+    "in the page, and every copy saved from it, keeps the sound as it is.\n";
 
 struct WebOptions {
   std::string card;
@@ -75,6 +78,9 @@ int RunWeb(const Arguments& arguments, std::ostream& out, std::ostream& err) {
       return Failure(err, options.language + ": not a language file (" + table->LastError() + ")");
     }
   }
+  // Browsers play neither MIDI nor WMA: the page gets an MP3 of it, the card inside keeps it.
+  const document::CardDocument& card = loaded.card;
+  parts.sound = SoundForPage(card.HasSound() ? card.pSoundType() : 0, card.SoundBytes(), out, err);
   std::string shell, page;
   if (!ReadPageShell(shell, error) || !MakeCardPage(shell, parts, page, error)) return Failure(err, error);
   std::ofstream file(options.output, std::ios::binary);

@@ -94,6 +94,9 @@ int32_t host_card_size();
 void host_card_bytes(uint8_t* buffer);
 int32_t host_language_size();
 void host_language_bytes(uint8_t* buffer);
+// The card's MIDI or WMA sound converted to MP3 when the page was made; none otherwise.
+int32_t host_sound_size();
+void host_sound_bytes(uint8_t* buffer);
 // The card's file name (UTF-8) into buffer; returns its length.
 int32_t host_card_name(char* buffer, int32_t capacity);
 // The time from #at=MS, or -1.

@@ -691,6 +691,10 @@ var VellumioHost = {
   host_language_size: function() { return VHost.cardBytes('language-data').length; },
   host_language_bytes__deps: ['$VHost'],
   host_language_bytes: function(buffer) { HEAPU8.set(VHost.cardBytes('language-data'), buffer); },
+  host_sound_size__deps: ['$VHost'],
+  host_sound_size: function() { return VHost.cardBytes('sound-data').length; },
+  host_sound_bytes__deps: ['$VHost'],
+  host_sound_bytes: function(buffer) { HEAPU8.set(VHost.cardBytes('sound-data'), buffer); },
   host_card_name: function(buffer, capacity) {
     var element = document.getElementById('card-data');
     var name = (element && element.dataset.name) || 'card.exe';

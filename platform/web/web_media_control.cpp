@@ -64,7 +64,11 @@ uint32_t WebMediaControl::Open(const std::string& deviceType, const std::string&
   if (device == Device::Unknown) return deviceType.empty() ? mci::kExtensionNotFound : mci::kInvalidDeviceName;
   std::vector<uint8_t> bytes;
   if (!files_.ReadWholeFile(elementName, bytes)) return mci::kFileNotFound;
-  const int32_t kind = BrowserKind(device, bytes);
+  int32_t kind = BrowserKind(device, bytes);
+  if (kind == 0 && !pageSound_.empty()) {
+    bytes = pageSound_;
+    kind = kMp3;
+  }
   if (kind == 0) return mci::kInvalidFile;
   const uint16_t id = ++lastId_ == 0 ? ++lastId_ : lastId_;
   if (host_audio_open(id, bytes.data(), static_cast<int32_t>(bytes.size()), kind) != 0) return mci::kInvalidFile;

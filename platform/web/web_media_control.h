@@ -1,9 +1,11 @@
 // MCI over the browser's audio: WAV and MP3 play in an audio element; MIDI and WMA, which
-// browsers cannot play, open as a file the device cannot play, with MCI's own error.
+// browsers cannot play, play as the MP3 the page carries for them, and without one open as a
+// file the device cannot play, with MCI's own error.
 #pragma once
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/media_control.h"
 #include "platform/web/web_file_system.h"
@@ -21,10 +23,15 @@ class WebMediaControl : public MediaControl {
   uint32_t StatusMode(uint16_t deviceId, uint32_t& mode) override;
   bool ErrorText(uint32_t code, std::string& text) override;
 
+  // The card's MIDI or WMA sound as MP3, made when the page was written: it plays in place of
+  // the sound the browser cannot play. A page holds one card, so that sound is always its own.
+  void SetPageSound(std::vector<uint8_t> mp3) { pageSound_ = std::move(mp3); }
+
  private:
   WebFileSystem& files_;
   uint16_t lastId_ = 0;
   std::set<uint16_t> devices_;
+  std::vector<uint8_t> pageSound_;
 };
 
 }  // namespace platform::web

@@ -73,6 +73,7 @@ class WebPlatform : public Platform {
   // ---- For the page's entry point.
   void SetExecutablePath(std::string path) { executablePath_ = std::move(path); }
   void SetHasPlayerPart(bool has) { hasPlayerPart_ = has; }
+  void SetPageSound(std::vector<uint8_t> mp3) { media_.SetPageSound(std::move(mp3)); }
   // Stops the clock at a moment (the test hook #at=MS); from then on only the main fiber's own
   // waits move it on, so waits still end.
   void FreezeClock(uint32_t now) { frozenClock_ = now; }

@@ -107,14 +107,16 @@ TEST_F(WebCommand, WhatIsNoCardGivesItsErrorTextAndWritesNothing) {
 TEST(CardPage, HoldsTheCardTheLanguageAndAPolicyWithoutNetwork) {
   CardPageParts parts;
   parts.cardName = "Grüße <1>.exe";
-  parts.card = std::string("MZ\0\x01card block", 13);
+  parts.card = std::string("MZ\0\x01" "card block", 14);
   parts.language = "LLF";
+  parts.sound = "MP3";
   std::string page, error;
   ASSERT_TRUE(MakeCardPage(PageTemplate(), parts, page, error)) << error;
 
   EXPECT_NE(page.find("id=\"card-data\" data-name=\"Gr____e _1_.exe\">" + Base64(parts.card) + "<"),
             std::string::npos);
   EXPECT_NE(page.find("id=\"language-data\">" + Base64("LLF") + "<"), std::string::npos);
+  EXPECT_NE(page.find("id=\"sound-data\">" + Base64("MP3") + "<"), std::string::npos);
   EXPECT_NE(page.find("<title>Gr____e _1_</title>"), std::string::npos);
   const size_t policy = page.find("Content-Security-Policy");
   ASSERT_NE(policy, std::string::npos);
@@ -123,7 +125,8 @@ TEST(CardPage, HoldsTheCardTheLanguageAndAPolicyWithoutNetwork) {
   for (const char* opening : {"connect-src", "http:", "https:", "*"}) {
     EXPECT_EQ(meta.find(opening), std::string::npos) << opening;
   }
-  for (const char* placeholder : {"@TITLE@", "@CARD_NAME@", "@CARD_DATA@", "@LANGUAGE_DATA@"}) {
+  for (const char* placeholder : {"@TITLE@", "@CARD_NAME@", "@CARD_DATA@", "@LANGUAGE_DATA@",
+                                  "@SOUND_DATA@"}) {
     EXPECT_EQ(page.find(placeholder), std::string::npos) << placeholder;
   }
 }

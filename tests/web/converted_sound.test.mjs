@@ -1,0 +1,111 @@
+// A card whose sound is MIDI: the tool turns it into MP3 for the page and says so with its
+// length, the card inside the page keeps its MIDI, and in the page the sound behaves as the
+// Windows player's: it starts at the first gesture, Play restarts it, Stop stops it, and the menu
+// offers Play again once it has ended. A damaged MIDI gives a warning and stays unplayable.
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { inspect, makeCard, stillManifest, tool, work, writeAsset } from './lib/cards.mjs';
+import { launchBrowser, openCard } from './lib/browser.mjs';
+
+const playStop = (items) => items.filter((item) => ['Play', 'Stop'].includes(item.caption))
+  .map((item) => `${item.caption} ${item.enabled ? 'enabled' : 'greyed'}`);
+
+function makePageOf(card) {
+  const page = card.replace(/\.[^.]*$/, '.html');
+  return { page, run: tool('web', card, '-o', page) };
+}
+
+// Every audio element the page starts, newest last, seen from the test.
+async function watchAudio(card) {
+  await card.page.evaluate(() => {
+    window.__played = [];
+    const play = HTMLMediaElement.prototype.play;
+    HTMLMediaElement.prototype.play = function () {
+      window.__played.push(this);
+      return play.call(this);
+    };
+  });
+}
+
+function newestAudio(card) {
+  return card.page.evaluate(() => {
+    const audio = window.__played.at(-1);
+    return audio && { paused: audio.paused, ended: audio.ended, time: audio.currentTime,
+                      duration: audio.duration, starts: window.__played.length };
+  });
+}
+
+function waitForAudio(card, test) {
+  return card.page.waitForFunction(test, { timeout: 10000 });
+}
+
+describe('a MIDI sound converted for the page', () => {
+  let browser, midiCard, midi;
+  before(async () => {
+    // Relaxed for this test's own browser only: headless Chromium then plays the page's audio
+    // in full, which the menu states at the end of the sound wait for.
+    browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
+    midiCard = makeCard('converted-midi', { ...stillManifest, sound: 'melody.mid' });
+    midi = makePageOf(midiCard);
+  });
+  after(() => browser?.close());
+
+  it('is converted by the tool, which says so with its length', () => {
+    assert.equal(midi.run.status, 0, midi.run.stderr);
+    assert.match(midi.run.stdout, /MIDI sound converted to MP3: 1\.\d s/);
+  });
+
+  it('stays MIDI in the card that the page carries', () => {
+    const text = readFileSync(midi.page, 'latin1');
+    const base64 = text.match(/id="card-data"[^>]*>([^<]*)</)[1];
+    const carried = path.join(work, 'converted-midi-carried.exe');
+    writeFileSync(carried, Buffer.from(base64, 'base64'));
+    assert.equal(inspect(carried).card.pSoundType, 1);
+  });
+
+  it('starts at the first gesture, restarts on Play, stops on Stop, and ends', async () => {
+    const card = await openCard(browser, midi.page);
+    try {
+      await watchAudio(card);
+      const point = await card.at(250, 100);
+      await card.page.mouse.click(point.x, point.y);
+      await waitForAudio(card, () => window.__played.at(-1)?.currentTime > 0.1);
+      const first = await newestAudio(card);
+      assert.ok(Math.abs(first.duration - 1.4) < 0.5, `lasts ${first.duration} s`);
+      assert.deepEqual(playStop(await card.openMenu()), ['Play greyed', 'Stop enabled']);
+
+      await card.choose('Stop');
+      assert.equal((await newestAudio(card)).paused, true);
+      assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
+
+      await card.choose('Play');
+      await waitForAudio(card, () => window.__played.length >= 2 && !window.__played.at(-1).paused);
+      const again = await newestAudio(card);
+      assert.ok(again.time < 0.5, `restarted at ${again.time} s`);
+
+      await waitForAudio(card, () => window.__played.at(-1).ended);
+      assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
+    } finally {
+      await card.close();
+    }
+  });
+
+  it('is not converted when damaged: a warning, and the page cannot play it', async () => {
+    writeAsset('damaged.mid', Buffer.from('MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk\0\0\x01\0\0\x90', 'latin1'));
+    const damaged = makePageOf(makeCard('converted-damaged', { ...stillManifest, sound: 'damaged.mid' }));
+    assert.equal(damaged.run.status, 0, damaged.run.stderr);
+    assert.match(damaged.run.stderr, /warning: the MIDI sound is damaged/);
+    // As a sound the device cannot play: the card's error box, where the player starts it.
+    const card = await openCard(browser, damaged.page);
+    try {
+      const point = await card.at(250, 100);
+      await card.page.mouse.click(point.x, point.y);
+      await card.page.waitForSelector('#card-alert', { visible: true, timeout: 10000 });
+      assert.equal(await card.text('#card-error'), 'Task failed');
+    } finally {
+      await card.close();
+    }
+  });
+});
