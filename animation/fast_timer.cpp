@@ -72,7 +72,13 @@ void TFastTimer::Execute() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!terminated_.load()) {
       const int64_t wait = WaitBeforeTick();
-      if (wait < 0) {
+      if (wait != 0 && !platform_.WorkersCanBlock()) {
+        // A fiber that blocked would stop the page: it looks again after a millisecond, and
+        // its Sleep gives the main fiber the turn meanwhile.
+        lock.unlock();
+        platform_.Sleep(1);
+        lock.lock();
+      } else if (wait < 0) {
         changed_.wait(lock);
       } else if (wait > 0) {
         changed_.wait_for(lock, std::chrono::milliseconds(wait));

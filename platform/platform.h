@@ -72,6 +72,9 @@ class Platform {
 
   // Starts a thread running body.
   virtual std::unique_ptr<WorkerThread> StartWorker(std::function<void()> body) = 0;
+  // Whether a worker may block on a mutex or condition variable while the main thread runs.
+  // Where workers are fibers on the one thread (a page), they may wait only in Sleep.
+  virtual bool WorkersCanBlock() const { return true; }
   // Runs call on the main thread and blocks the calling thread until it has run. Calls never
   // overlap one another or any event handler. Called on the main thread, runs call at once.
   virtual void InvokeOnMainThread(const std::function<void()>& call) = 0;

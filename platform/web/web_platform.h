@@ -61,6 +61,7 @@ class WebPlatform : public Platform {
   [[noreturn]] void EndProgram(int exitCode) override;
 
   std::unique_ptr<WorkerThread> StartWorker(std::function<void()> body) override;
+  bool WorkersCanBlock() const override { return false; }
   void InvokeOnMainThread(const std::function<void()>& call) override;
 
   bool CanSendToDesktop() override { return hasPlayerPart_; }
