@@ -10,7 +10,7 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../.
 const native = process.env.VELLUMIO_WEB_NATIVE ?? path.join(root, 'build/native');
 export const toolPath = path.join(native, 'tools/vellumio-card');
 export const playerPath = process.env.VELLUMIO_WEB_PLAYER ?? path.join(root, 'build/win32/app/vellumio.exe');
-export const work = process.env.VELLUMIO_WEB_WORK ?? path.join(native, 'web-tests');
+export const work = process.env.VELLUMIO_WEB_WORK ?? path.join(root, 'build/web-tests');
 export const assets = path.join(work, 'assets');
 
 // Runs the card tool; returns its status and output.
