@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gfx/bmp_writer.h"
+#include "tests/tools/command_run.h"
 #include "tools/commands.h"
 #include "tools/jpeg_encoder.h"
 #include "tools/sha256.h"
@@ -19,22 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunCommand(int (*command)(const Arguments&, std::ostream&, std::ostream&),
-               const Arguments& arguments) {
-  std::ostringstream out, err;
-  int status = command(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -14,6 +14,7 @@
 #include "gfx/bmp_writer.h"
 #include "tools/card_media.h"
 #include "tools/card_render.h"
+#include "tests/tools/command_run.h"
 #include "tools/commands.h"
 #include "tools/jpeg_encoder.h"
 #include "tools/tool_animations.h"
@@ -24,19 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunCommand(int (*command)(const Arguments&, std::ostream&, std::ostream&), const Arguments& arguments) {
-  std::ostringstream out, err;
-  int status = command(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // An APP1 segment with an Exif orientation tag, in either byte order.
 std::string ExifSegment(int orientation, bool bigEndian) {
