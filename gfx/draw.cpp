@@ -108,4 +108,15 @@ void CopyRectangleTransparent(Bitmap& target, int x, int y, const Bitmap& source
   Copy(target, x, y, source, from, mirror, key);
 }
 
+Bitmap Enlarged(const Bitmap& source, int factor) {
+  Bitmap enlarged(source.Width() * factor, source.Height() * factor);
+  for (int y = 0; y < source.Height(); ++y) {
+    const Pixel* from = source.Row(y);
+    Pixel* row = enlarged.Row(y * factor);
+    for (int x = 0; x < source.Width(); ++x) std::fill_n(row + x * factor, factor, from[x]);
+    for (int copy = 1; copy < factor; ++copy) std::copy_n(row, enlarged.Width(), enlarged.Row(y * factor + copy));
+  }
+  return enlarged;
+}
+
 }  // namespace gfx

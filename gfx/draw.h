@@ -1,5 +1,5 @@
-// Drawing on bitmaps: pixel read, filled and outlined rectangles, and rectangle copies that
-// can mirror and leave out a key colour. Everything is clipped to the bitmaps involved.
+// Drawing on bitmaps: pixel read, filled and outlined rectangles, rectangle copies that can
+// mirror and leave out a key colour, and enlarging by a whole factor. Everything is clipped to the bitmaps involved.
 #pragma once
 
 #include <optional>
@@ -37,5 +37,9 @@ void CopyRectangleTransparent(Bitmap& target, int x, int y, const Bitmap& source
 inline void DrawBitmap(Bitmap& target, int x, int y, const Bitmap& source) {
   CopyRectangle(target, x, y, source, {0, 0, source.Width(), source.Height()});
 }
+
+// The source with each pixel repeated into a factor × factor block (nearest neighbour, nothing
+// blended); factor is at least 1.
+Bitmap Enlarged(const Bitmap& source, int factor);
 
 }  // namespace gfx

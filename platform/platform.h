@@ -55,6 +55,13 @@ class Platform {
   virtual void SetScreenCursor(ScreenCursor cursor) = 0;
 
   virtual Size ScreenSize() = 0;
+  // Bounds of the monitor that holds the window (the one nearest to it when it lies on none),
+  // in screen coordinates. With a single screen that is the screen.
+  virtual Rect MonitorBounds(const Window& window) {
+    (void)window;
+    const Size screen = ScreenSize();
+    return {0, 0, screen.width, screen.height};
+  }
   // The mouse position in screen coordinates.
   virtual Point CursorPos() = 0;
 

@@ -176,11 +176,19 @@ void CardView::AnimationFrameChanged() {
 
 void CardView::ShowCardWindow(bool visible) {
   Guarded([&] {
-    const platform::Size screen = platform_.ScreenSize();
     const bool fullScreen = card_.FullScreen();
-    backdropForm_->SetBounds({0, 0, screen.width, screen.height});
+    // The backdrop covers the monitor that holds the card. The card keeps its place on the
+    // screen, which inside the backdrop counts from the monitor's corner.
+    const platform::Rect monitor = platform_.MonitorBounds(*cardForm_);
+    backdropForm_->SetBounds(monitor);
     backdropForm_->SetVisible(visible && fullScreen);
-    cardForm_->SetParent(fullScreen ? backdropForm_.get() : nullptr);
+    platform::Window* const parent = fullScreen ? backdropForm_.get() : nullptr;
+    if (cardForm_->Parent() != parent) {
+      const int shift = parent ? -1 : 1;
+      const platform::Rect bounds = cardForm_->Bounds();
+      cardForm_->SetParent(parent);
+      cardForm_->SetBounds(bounds.Moved(shift * monitor.left, shift * monitor.top));
+    }
     cardForm_->SetVisible(visible);
     if (visible) platform_.ProcessMessages();
   });

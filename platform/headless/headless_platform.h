@@ -56,6 +56,9 @@ class HeadlessPlatform : public Platform {
   void SetScreenCursor(ScreenCursor cursor) override { screenCursor_ = cursor; }
 
   Size ScreenSize() override { return screenSize_; }
+  Rect MonitorBounds(const Window& window) override {
+    return monitorBounds_ ? *monitorBounds_ : Platform::MonitorBounds(window);
+  }
   Point CursorPos() override { return cursorPos_; }
 
   uint32_t TickCount() override { return clock_.Now(); }
@@ -86,6 +89,8 @@ class HeadlessPlatform : public Platform {
   HeadlessDialogs& HeadlessDialogServices() { return dialogs_; }
 
   void SetScreenSize(Size size) { screenSize_ = size; }
+  // One monitor of several, which holds every window; without it, the screen.
+  void SetMonitorBounds(Rect bounds) { monitorBounds_ = bounds; }
   void SetCursorPos(Point position) { cursorPos_ = position; }
   void SetCommandLineArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
   void SetExecutablePath(std::string path) { executablePath_ = std::move(path); }
@@ -141,6 +146,7 @@ class HeadlessPlatform : public Platform {
   HeadlessFileSystem files_;
 
   Size screenSize_{1024, 768};
+  std::optional<Rect> monitorBounds_;
   Point cursorPos_;
   std::vector<std::string> arguments_;
   std::string executablePath_;

@@ -62,12 +62,13 @@ GdiTextRenderer::~GdiTextRenderer() {
 
 FontSpec GdiTextRenderer::DefaultFont() const { return FontSpec{"MS Sans Serif", 8, false, false}; }
 
-HFONT GdiTextRenderer::FontHandle(const FontSpec& font) {
+HFONT GdiTextRenderer::FontHandle(const FontSpec& font, int scale) {
   const int points = std::clamp(font.size, kMinPoints, kMaxPoints);
-  FontKey key{font.name, points, font.bold, font.underline};
+  const int pixels = MulDiv(points, kPixelsPerInch, 72) * scale;
+  FontKey key{font.name, pixels, font.bold, font.underline};
   if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
   // A negative height asks for the em size rather than the cell height.
-  HFONT handle = CreateFontA(-MulDiv(points, kPixelsPerInch, 72), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+  HFONT handle = CreateFontA(-pixels, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
                              font.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.name.c_str());
   if (!handle) handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));

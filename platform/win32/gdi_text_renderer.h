@@ -23,8 +23,9 @@ class GdiTextRenderer : public TextRenderer {
   void Draw(gfx::Bitmap& target, int x, int y, const std::string& text, const FontSpec& font,
             gfx::Colour colour, const std::optional<Rect>& clip) override;
 
-  // The font's GDI object, made on first use and kept until the renderer goes.
-  HFONT FontHandle(const FontSpec& font);
+  // The font's GDI object, made on first use and kept until the renderer goes; scale times its
+  // size on a screen that draws each card pixel as a block (scale × scale).
+  HFONT FontHandle(const FontSpec& font, int scale = 1);
 
  private:
   using FontKey = std::tuple<std::string, int, bool, bool>;

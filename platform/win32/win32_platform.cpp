@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/win32/command_line.h"
+#include "platform/win32/dpi_scale.h"
 #include "platform/win32/win32_popup_menu.h"
 #include "platform/win32/win32_text_panel.h"
 #include "platform/win32/win32_window.h"
@@ -69,12 +70,36 @@ std::unique_ptr<PopupMenu> Win32Platform::MakePopupMenu(Window& owner) {
   return std::make_unique<Win32PopupMenu>(static_cast<Win32Window&>(owner));
 }
 
-Size Win32Platform::ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+int Win32Platform::Scale() const {
+  if (const Win32Window* card = MainWindow()) return card->Scale();
+  return ScaleForDpi(WindowDpi(nullptr));
+}
+
+Size Win32Platform::ScreenSize() {
+  const int scale = Scale();
+  return {CoveringCardPixels(GetSystemMetrics(SM_CXSCREEN), scale),
+          CoveringCardPixels(GetSystemMetrics(SM_CYSCREEN), scale)};
+}
+
+Rect Win32Platform::MonitorBounds(const Window& window) {
+  const auto& shown = static_cast<const Win32Window&>(window);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoA(MonitorFromWindow(shown.Handle(), MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return Platform::MonitorBounds(window);
+  }
+  const RECT& r = monitor.rcMonitor;
+  const int scale = shown.Scale();
+  const int left = ToCardPixels(r.left, scale), top = ToCardPixels(r.top, scale);
+  return {left, top, left + CoveringCardPixels(r.right - r.left, scale),
+          top + CoveringCardPixels(r.bottom - r.top, scale)};
+}
 
 Point Win32Platform::CursorPos() {
   POINT position{};
   GetCursorPos(&position);
-  return {position.x, position.y};
+  const int scale = Scale();
+  return {ToCardPixels(position.x, scale), ToCardPixels(position.y, scale)};
 }
 
 void Win32Platform::Dispatch(MSG& message) {

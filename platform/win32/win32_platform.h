@@ -43,6 +43,7 @@ class Win32Platform : public Platform {
   void SetScreenCursor(ScreenCursor cursor) override { cursors_.SetScreenCursor(cursor); }
 
   Size ScreenSize() override;
+  Rect MonitorBounds(const Window& window) override;
   Point CursorPos() override;
   uint32_t TickCount() override { return GetTickCount(); }
   void Sleep(uint32_t milliseconds) override { ::Sleep(milliseconds); }
@@ -62,6 +63,9 @@ class Win32Platform : public Platform {
   // ---- For the desktop's own windows.
   CursorTable& Cursors() { return cursors_; }
   HWND ApplicationWindow() const { return applicationWindow_; }
+  // Screen pixels per card pixel where the card is, which the screen's size and the mouse
+  // position are divided by.
+  int Scale() const;
   // The live window made as the main window, if any.
   Win32Window* MainWindow() const;
   void AddWindow(Win32Window* window) { windows_.push_back(window); }

@@ -29,9 +29,10 @@ std::optional<int> Win32PopupMenu::Show(int screenX, int screenY) {
   // A menu whose owner is not in the foreground would not close on a click elsewhere; the
   // message afterwards lets the owner notice the menu has gone.
   SetForegroundWindow(GetAncestor(owner, GA_ROOT));
-  const int chosen = static_cast<int>(TrackPopupMenu(
-      menu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screenX, screenY, 0, owner,
-      nullptr));
+  const UINT flags = TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY;
+  const int scale = owner_.Scale();
+  const int chosen =
+      static_cast<int>(TrackPopupMenu(menu_, flags, screenX * scale, screenY * scale, 0, owner, nullptr));
   PostMessageA(owner, WM_NULL, 0, 0);
   if (chosen == 0) return std::nullopt;
   return chosen;

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_text_panel.h"
 
+#include "platform/win32/dpi_scale.h"
 #include "platform/win32/gdi_text_renderer.h"
 #include "platform/win32/win32_window.h"
 
@@ -63,9 +64,16 @@ HBRUSH Win32TextPanel::PrepareColours(HDC dc) {
 }
 
 void Win32TextPanel::SetBold(bool bold) {
+  bold_ = bold;
   FontSpec font = fonts_.DefaultFont();
   font.bold = bold;
-  if (control_) SendMessageA(control_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.FontHandle(font)), TRUE);
+  const int scale = parent_ ? parent_->Scale() : 1;
+  if (control_) SendMessageA(control_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.FontHandle(font, scale)), TRUE);
+}
+
+void Win32TextPanel::Rescale() {
+  SetBold(bold_);
+  SetBounds(bounds_);
 }
 
 void Win32TextPanel::SetStyleBit(LONG bit, bool on) {
@@ -95,15 +103,20 @@ void Win32TextPanel::SetReadOnly(bool readOnly) {
 }
 
 void Win32TextPanel::SetBounds(const Rect& bounds) {
-  if (control_) MoveWindow(control_, bounds.left, bounds.top, bounds.Width(), bounds.Height(), TRUE);
+  bounds_ = bounds;
+  if (!control_ || !parent_) return;
+  const int scale = parent_->Scale();
+  MoveWindow(control_, bounds.left * scale, bounds.top * scale, bounds.Width() * scale, bounds.Height() * scale, TRUE);
 }
 
 Rect Win32TextPanel::Bounds() const {
-  if (!control_) return {};
+  if (!control_ || !parent_) return {};
   RECT r{};
   GetWindowRect(control_, &r);
   MapWindowPoints(HWND_DESKTOP, GetParent(control_), reinterpret_cast<POINT*>(&r), 2);
-  return {r.left, r.top, r.right, r.bottom};
+  const int scale = parent_->Scale();
+  return {ToCardPixels(r.left, scale), ToCardPixels(r.top, scale), ToCardPixels(r.right, scale),
+          ToCardPixels(r.bottom, scale)};
 }
 
 void Win32TextPanel::SetVisible(bool visible) {

@@ -1,6 +1,7 @@
 // The message panel: a multi-line EDIT control inside a window, flat, with the desktop's
 // default font (bold or not), an optional single-line border and vertical scroll bar, and its
-// own text and background colours, which the parent window hands it on WM_CTLCOLOREDIT.
+// own text and background colours, which the parent window hands it on WM_CTLCOLOREDIT. Its
+// place and font follow the parent's scale.
 #pragma once
 
 #include <windows.h>
@@ -38,6 +39,8 @@ class Win32TextPanel : public TextPanel {
   HWND Handle() const { return control_; }
   // Sets the colours into the control's DC; returns the brush for its background.
   HBRUSH PrepareColours(HDC dc);
+  // The parent window's scale has changed: size, place and font follow it.
+  void Rescale();
   // The parent window is being destroyed, and the control with it.
   void Orphan();
 
@@ -48,6 +51,8 @@ class Win32TextPanel : public TextPanel {
   GdiTextRenderer& fonts_;
   HWND control_ = nullptr;
   HBRUSH brush_ = nullptr;
+  Rect bounds_;  // in card pixels
+  bool bold_ = false;
   gfx::Colour textColour_ = 0x000000;
   gfx::Colour background_ = 0xFFFFFF;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gfx/draw.h"
+#include "platform/win32/dpi_scale.h"
 #include "platform/win32/modal_scope.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_text_panel.h"
@@ -40,6 +41,7 @@ void Win32Window::RegisterWindowClass(HINSTANCE instance) {
 Win32Window::Win32Window(Win32Platform& desktop, const WindowStyle& style) : desktop_(desktop), style_(style) {
   CreateWindowExA(0, kClassName, style.caption.c_str(), StyleFor(style.kind), 0, 0, 0, 0, nullptr, nullptr,
                   GetModuleHandleA(nullptr), this);
+  scale_ = ScaleForDpi(WindowDpi(window_));
   desktop_.AddWindow(this);
 }
 
@@ -58,7 +60,11 @@ Win32Window::~Win32Window() {
 }
 
 void Win32Window::SetBounds(const Rect& bounds) {
-  SetWindowPos(window_, nullptr, bounds.left, bounds.top, std::max(0, bounds.Width()), std::max(0, bounds.Height()),
+  // The client area is scaled; the frame is the system's own, at its own size.
+  const Size frame = FrameExtent(), screenFrame = ScreenFrameExtent();
+  const int width = std::max(0, bounds.Width() - frame.width) * scale_ + screenFrame.width;
+  const int height = std::max(0, bounds.Height() - frame.height) * scale_ + screenFrame.height;
+  SetWindowPos(window_, nullptr, bounds.left * scale_, bounds.top * scale_, width, height,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -68,22 +74,30 @@ Rect Win32Window::Bounds() const {
   if (parent_) {
     MapWindowPoints(HWND_DESKTOP, static_cast<Win32Window*>(parent_)->window_, reinterpret_cast<POINT*>(&r), 2);
   }
-  return {r.left, r.top, r.right, r.bottom};
+  const Size frame = FrameExtent(), screenFrame = ScreenFrameExtent();
+  const int left = ToCardPixels(r.left, scale_), top = ToCardPixels(r.top, scale_);
+  return {left, top, left + ToCardPixels(std::max(0L, r.right - r.left - screenFrame.width), scale_) + frame.width,
+          top + ToCardPixels(std::max(0L, r.bottom - r.top - screenFrame.height), scale_) + frame.height};
 }
 
 Size Win32Window::ClientSize() const {
   RECT r{};
   GetClientRect(window_, &r);
-  return {r.right - r.left, r.bottom - r.top};
+  return {CoveringCardPixels(r.right - r.left, scale_), CoveringCardPixels(r.bottom - r.top, scale_)};
 }
 
-Size Win32Window::FrameExtent() const {
+Size Win32Window::ScreenFrameExtent() const {
   // From the style rather than the current sizes, which say nothing while the window is
   // smaller than its own frame.
   RECT r{};
   AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE)));
   return {r.right - r.left, r.bottom - r.top};
+}
+
+Size Win32Window::FrameExtent() const {
+  const Size frame = ScreenFrameExtent();
+  return {CoveringCardPixels(frame.width, scale_), CoveringCardPixels(frame.height, scale_)};
 }
 
 void Win32Window::SetVisible(bool visible) {
@@ -108,8 +122,11 @@ void Win32Window::SetParent(Window* parent) {
     SetWindowLongA(window_, GWL_STYLE, (style & ~WS_CHILD) | WS_POPUP);
   }
   parent_ = parent;
-  SetWindowPos(window_, HWND_TOP, bounds.left, bounds.top, bounds.Width(), bounds.Height(),
-               SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  // A child takes the scale of the window it lies in; a top-level window that of its monitor.
+  scale_ = parent ? static_cast<Win32Window*>(parent)->scale_ : ScaleForDpi(WindowDpi(window_));
+  SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetBounds(bounds);
+  for (Win32TextPanel* panel : panels_) panel->Rescale();
 }
 
 void Win32Window::BringToFront() { SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
@@ -199,17 +216,21 @@ void Win32Window::Invalidate() { InvalidateRect(window_, nullptr, FALSE); }
 
 void Win32Window::ShowClientImage(HDC dc) { ShowImage(dc, clientImage_, 0, 0); }
 
-void Win32Window::ShowImage(HDC dc, const gfx::Bitmap& image, int x, int y) {
+void Win32Window::ShowImage(HDC dc, const gfx::Bitmap& image, int x, int y) const {
   if (image.Empty()) return;
+  // Enlarged here rather than stretched by GDI, which need not keep to pixel blocks (nor, on
+  // some systems, to the window's clipping of its children).
+  const gfx::Bitmap enlarged = scale_ == 1 ? gfx::Bitmap() : gfx::Enlarged(image, scale_);
+  const gfx::Bitmap& shown = scale_ == 1 ? image : enlarged;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = image.Width();
-  info.bmiHeader.biHeight = -image.Height();  // rows top-down, as the bitmap holds them
+  info.bmiHeader.biWidth = shown.Width();
+  info.bmiHeader.biHeight = -shown.Height();  // rows top-down, as the bitmap holds them
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, x, y, image.Width(), image.Height(), 0, 0, 0, image.Height(), image.Data(), &info,
-                    DIB_RGB_COLORS);
+  SetDIBitsToDevice(dc, x * scale_, y * scale_, shown.Width(), shown.Height(), 0, 0, 0, shown.Height(), shown.Data(),
+                    &info, DIB_RGB_COLORS);
 }
 
 void Win32Window::FitClientImage() {
@@ -301,7 +322,7 @@ bool Win32Window::SetCursorFor(HWND under, UINT hitTest) {
 }
 
 void Win32Window::Mouse(UINT message, LPARAM lParam) {
-  const int x = SignedLow(lParam), y = SignedHigh(lParam);
+  const int x = ToCardPixels(SignedLow(lParam), scale_), y = ToCardPixels(SignedHigh(lParam), scale_);
   switch (message) {
     case WM_MOUSEMOVE:
       if (handlers_.mouseMove) handlers_.mouseMove(x, y);
@@ -334,6 +355,28 @@ LRESULT Win32Window::PanelColours(HWND control, HDC dc) {
 
 void Win32Window::DetachPanel(Win32TextPanel* panel) {
   panels_.erase(std::remove(panels_.begin(), panels_.end(), panel), panels_.end());
+}
+
+void Win32Window::Rescale(int scale, POINT topLeft) {
+  const Rect bounds = Bounds();
+  scale_ = scale;
+  const Size frame = FrameExtent(), screenFrame = ScreenFrameExtent();
+  SetWindowPos(window_, nullptr, topLeft.x, topLeft.y, (bounds.Width() - frame.width) * scale_ + screenFrame.width,
+               (bounds.Height() - frame.height) * scale_ + screenFrame.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (Win32TextPanel* panel : panels_) panel->Rescale();
+  FitClientImage();
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+void Win32Window::DpiChanged(UINT dpi, const RECT& suggested) {
+  const int scale = ScaleForDpi(dpi);
+  if (scale != scale_) Rescale(scale, {suggested.left, suggested.top});
+  // The children follow, at their places in card pixels.
+  for (Win32Window* window : desktop_.Windows()) {
+    if (window->parent_ != this || window->scale_ == scale_) continue;
+    const Rect bounds = window->Bounds();
+    window->Rescale(scale_, {bounds.left * scale_, bounds.top * scale_});
+  }
 }
 
 LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -390,6 +433,9 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case kActivated:
       if (handlers_.activate) handlers_.activate();
+      return 0;
+    case kDpiChangedMessage:
+      DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:

@@ -1,6 +1,9 @@
 // A window of the Win32 desktop: a borderless popup (the card, the backdrop) or a dialog-style
 // window with caption and close box (the about window). Its client image is a software bitmap
 // shown through a DIB; children come and go with the change of parent used for full screen.
+// Everything the core sees is in card pixels: on a monitor of 200 % and more each card pixel
+// takes scale × scale screen pixels (see dpi_scale.h), and sizes, positions, mouse positions
+// and the client image are converted here.
 #pragma once
 
 #include <windows.h>
@@ -46,6 +49,8 @@ class Win32Window : public Window {
   void EndModal(int result) override;
 
   HWND Handle() const { return window_; }
+  // Screen pixels per card pixel.
+  int Scale() const { return scale_; }
   bool IsMainWindow() const { return style_.mainWindow; }
 
   // Message panels inside this window, which get their colours from it.
@@ -57,10 +62,17 @@ class Win32Window : public Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
   void ShowClientImage(HDC dc);
-  static void ShowImage(HDC dc, const gfx::Bitmap& image, int x, int y);
+  // Shows an image placed at (x, y) of the client image, each pixel a scale × scale block.
+  void ShowImage(HDC dc, const gfx::Bitmap& image, int x, int y) const;
   // The smallest rectangle of the client image that presenting image at (x, y) changes.
   gfx::Rect ChangedArea(const gfx::Bitmap& image, int x, int y) const;
   void FitClientImage();
+  // The frame's size in screen pixels.
+  Size ScreenFrameExtent() const;
+  // Takes on another scale, keeping the size in card pixels and the top-left corner at the
+  // given place (screen pixels, in the parent's client area for a child).
+  void Rescale(int scale, POINT topLeft);
+  void DpiChanged(UINT dpi, const RECT& suggested);
   bool SetCursorFor(HWND under, UINT hitTest);
   // The main window when it lies inside this one (the card inside the backdrop), else nullptr.
   Win32Window* MainWindowInside() const;
@@ -78,6 +90,7 @@ class Win32Window : public Window {
   CursorShape cursor_ = CursorShape::Arrow;
   HWND tooltip_ = nullptr;
   std::string tooltipText_;
+  int scale_ = 1;
   bool painting_ = false;
   bool modal_ = false;
   std::optional<int> modalResult_;

@@ -140,6 +140,20 @@ TEST(Draw, DrawBitmapCopiesTheWholeSource) {
   EXPECT_EQ(PixelsOf(target), (std::vector<Pixel>{0, 1, 2, 0, 3, 4}));
 }
 
+TEST(Draw, EnlargedRepeatsEachPixelIntoABlock) {
+  const Bitmap source = FromRows(2, {1, 2, 3, 4});
+  EXPECT_EQ(PixelsOf(Enlarged(source, 1)), PixelsOf(source));
+  const Bitmap twice = Enlarged(source, 2);
+  ASSERT_EQ(twice.Width(), 4);
+  ASSERT_EQ(twice.Height(), 4);
+  EXPECT_EQ(PixelsOf(twice), (std::vector<Pixel>{1, 1, 2, 2,  //
+                                                 1, 1, 2, 2,  //
+                                                 3, 3, 4, 4,  //
+                                                 3, 3, 4, 4}));
+  EXPECT_EQ(Enlarged(FromRows(3, {5, 6, 7}), 3).Height(), 3);
+  EXPECT_TRUE(Enlarged(Bitmap(), 2).Empty());
+}
+
 TEST(Draw, ExtremeCoordinatesDrawNothing) {
   Bitmap target(2, 2, 0);
   const Bitmap source = FromRows(2, {1, 2, 3, 4});

@@ -226,6 +226,26 @@ TEST(CardWindowTest, FullScreenPutsTheCardOnTheBlackBackdropOnlyWhileShown) {
   EXPECT_EQ(stage.view.CardForm().Bounds(), centred);
 }
 
+TEST(CardWindowTest, FullScreenCoversTheMonitorThatHoldsTheCardAndKeepsTheCardInPlace) {
+  CardStage stage;
+  const Rect monitor{1024, -100, 1024 + 800, 500};  // a second monitor, right of the first and higher
+  stage.desktop.SetMonitorBounds(monitor);
+  stage.card.SetFullScreen(false);
+  stage.view.ShowCardWindow(true);
+  const Rect start = stage.view.CardForm().Bounds();
+  const Rect placed{1100, -20, 1100 + start.Width(), -20 + start.Height()};
+  stage.view.CardForm().SetBounds(placed);
+
+  stage.view.SetFullScreen(true);
+  EXPECT_EQ(stage.Backdrop().Bounds(), monitor);
+  EXPECT_EQ(stage.view.CardForm().Parent(), &stage.view.BackdropForm());
+  EXPECT_EQ(stage.view.CardForm().Bounds(), placed.Moved(-monitor.left, -monitor.top));
+
+  stage.view.SetFullScreen(false);
+  EXPECT_EQ(stage.view.CardForm().Parent(), nullptr);
+  EXPECT_EQ(stage.view.CardForm().Bounds(), placed);
+}
+
 TEST(CardWindowTest, WindowShowsTheCardCursorAndCommandsTheHourglass) {
   CardStage stage;
   EXPECT_EQ(stage.Window().Cursor(), platform::CursorShape::CardCursor);
