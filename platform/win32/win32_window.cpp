@@ -60,12 +60,16 @@ Win32Window::~Win32Window() {
 }
 
 void Win32Window::SetBounds(const Rect& bounds) {
+  const Size size = ScreenSizeOf(bounds);
+  SetWindowPos(window_, nullptr, bounds.left * scale_, bounds.top * scale_, size.width, size.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Size Win32Window::ScreenSizeOf(const Rect& bounds) const {
   // The client area is scaled; the frame is the system's own, at its own size.
   const Size frame = FrameExtent(), screenFrame = ScreenFrameExtent();
-  const int width = std::max(0, bounds.Width() - frame.width) * scale_ + screenFrame.width;
-  const int height = std::max(0, bounds.Height() - frame.height) * scale_ + screenFrame.height;
-  SetWindowPos(window_, nullptr, bounds.left * scale_, bounds.top * scale_, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  return {std::max(0, bounds.Width() - frame.width) * scale_ + screenFrame.width,
+          std::max(0, bounds.Height() - frame.height) * scale_ + screenFrame.height};
 }
 
 Rect Win32Window::Bounds() const {
@@ -360,9 +364,8 @@ void Win32Window::DetachPanel(Win32TextPanel* panel) {
 void Win32Window::Rescale(int scale, POINT topLeft) {
   const Rect bounds = Bounds();
   scale_ = scale;
-  const Size frame = FrameExtent(), screenFrame = ScreenFrameExtent();
-  SetWindowPos(window_, nullptr, topLeft.x, topLeft.y, (bounds.Width() - frame.width) * scale_ + screenFrame.width,
-               (bounds.Height() - frame.height) * scale_ + screenFrame.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const Size size = ScreenSizeOf(bounds);
+  SetWindowPos(window_, nullptr, topLeft.x, topLeft.y, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
   for (Win32TextPanel* panel : panels_) panel->Rescale();
   FitClientImage();
   InvalidateRect(window_, nullptr, FALSE);

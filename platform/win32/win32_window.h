@@ -69,6 +69,8 @@ class Win32Window : public Window {
   void FitClientImage();
   // The frame's size in screen pixels.
   Size ScreenFrameExtent() const;
+  // The outer size in screen pixels of the window with these outer bounds in card pixels.
+  Size ScreenSizeOf(const Rect& bounds) const;
   // Takes on another scale, keeping the size in card pixels and the top-left corner at the
   // given place (screen pixels, in the parent's client area for a child).
   void Rescale(int scale, POINT topLeft);

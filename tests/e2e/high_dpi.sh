@@ -32,6 +32,7 @@ check() {  # check WHAT COMMAND...
 cat >"$work/assets/card.json" <<EOF
 {
   "picture": "picture.bmp",
+  "about": "about.jpg",
   "message": "Twice as large\r\non a sharp screen",
   "link": "https://example.org/",
   "linkColor": 16777215,
@@ -85,7 +86,7 @@ program=$!
 windows() {
   local id
   for id in $(xdotool search --onlyvisible --classname "^${exe//./\\.}\$" 2>/dev/null); do
-    local X= Y= WIDTH= HEIGHT=
+    local X='' Y='' WIDTH='' HEIGHT=''
     eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
     [[ -n $WIDTH ]] || continue  # gone meanwhile
     echo "$id $WIDTH $HEIGHT $X $Y"
@@ -144,10 +145,28 @@ if wait_card; then
   click_y=$((card_y + (inset + 41) * scale + 1))
   xdotool mousemove "$click_x" "$click_y" sleep 0.3 click 3
   if line=$(wait_line "!(\$2 == $big_w && \$3 == $big_h)"); then
-    read -r _ _ _ menu_x menu_y <<<"$line"
+    read -r _ menu_w menu_h menu_x menu_y <<<"$line"
     check "the menu opens at the mouse" test "$menu_x,$menu_y" = "$((click_x - 1)),$((click_y - 1))"
-    xdotool key Escape
+    # Its fifth item is About...: the about window is scaled as well.
     sleep 0.5
+    import -window root -crop "${menu_w}x${menu_h}+${menu_x}+${menu_y}" +repage "$work/menu.png"
+    about_row=$(python3 "$root/tests/e2e/menu_items.py" "$work/menu.png" | sed -n 5p | awk '{print $3}')
+    xdotool mousemove $((menu_x + 40)) $((menu_y + ${about_row:-0})) sleep 0.3 click 1
+    read -r about_w about_h < <(identify -format '%w %h\n' "$work/assets/about.jpg")
+    # The window unrolls from the top: its full height comes last.
+    if line=$(wait_line "\$2 >= $((about_w * scale)) && \$3 >= $((about_h * scale)) && \$2 != $big_w"); then
+      read -r _ w h x y <<<"$line"
+      # Wine draws the caption and the border inside the window.
+      about_at_scale() {
+        ((w - about_w * scale <= 8 && h - about_h * scale >= 0 && h - about_h * scale <= 80)) ||
+          { echo "  the about window is $w x $h for a picture of $about_w x $about_h"; return 1; }
+      }
+      check "the about window holds its picture at twice its size" about_at_scale
+      xdotool mousemove $((x + w / 2)) $((y + 10)) sleep 0.3 key alt+F4
+      sleep 0.5
+    else
+      fail "About... opens the about window at twice its picture's size"
+    fi
   else
     fail "a right click opens the menu"
   fi
