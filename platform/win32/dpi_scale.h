@@ -19,7 +19,9 @@ UINT WindowDpi(HWND window);
 
 // Screen pixels to card pixels, rounding towards minus infinity (positions) or up (sizes that
 // must be covered).
-inline int ToCardPixels(int screen, int scale) { return screen >= 0 ? screen / scale : -((-screen + scale - 1) / scale); }
+inline int ToCardPixels(int screen, int scale) {
+  return screen >= 0 ? screen / scale : -((-screen + scale - 1) / scale);
+}
 inline int CoveringCardPixels(int screen, int scale) { return (screen + scale - 1) / scale; }
 
 }  // namespace platform::win32

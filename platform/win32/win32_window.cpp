@@ -222,19 +222,35 @@ void Win32Window::ShowClientImage(HDC dc) { ShowImage(dc, clientImage_, 0, 0); }
 
 void Win32Window::ShowImage(HDC dc, const gfx::Bitmap& image, int x, int y) const {
   if (image.Empty()) return;
-  // Enlarged here rather than stretched by GDI, which need not keep to pixel blocks (nor, on
-  // some systems, to the window's clipping of its children).
-  const gfx::Bitmap enlarged = scale_ == 1 ? gfx::Bitmap() : gfx::Enlarged(image, scale_);
-  const gfx::Bitmap& shown = scale_ == 1 ? image : enlarged;
+  if (scale_ == 1) {
+    SendPixels(dc, image, x, y);
+    return;
+  }
+  // Enlarged here rather than stretched by GDI, which need not keep to pixel blocks (nor, under
+  // Wine, to the clipping of child windows); and only what the DC can show, since a large card
+  // at a large scale would not fit in memory whole.
+  RECT clip{};
+  if (GetClipBox(dc, &clip) == ERROR) return;
+  const gfx::Rect shown =
+      gfx::Rect{ToCardPixels(clip.left, scale_), ToCardPixels(clip.top, scale_),
+                CoveringCardPixels(clip.right, scale_), CoveringCardPixels(clip.bottom, scale_)}
+          .Intersect({x, y, x + image.Width(), y + image.Height()});
+  if (shown.Empty()) return;
+  gfx::Bitmap part(shown.Width(), shown.Height());
+  gfx::CopyRectangle(part, 0, 0, image, shown.Moved(-x, -y));
+  SendPixels(dc, gfx::Enlarged(part, scale_), shown.left * scale_, shown.top * scale_);
+}
+
+void Win32Window::SendPixels(HDC dc, const gfx::Bitmap& pixels, int left, int top) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = shown.Width();
-  info.bmiHeader.biHeight = -shown.Height();  // rows top-down, as the bitmap holds them
+  info.bmiHeader.biWidth = pixels.Width();
+  info.bmiHeader.biHeight = -pixels.Height();  // rows top-down, as the bitmap holds them
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, x * scale_, y * scale_, shown.Width(), shown.Height(), 0, 0, 0, shown.Height(), shown.Data(),
-                    &info, DIB_RGB_COLORS);
+  SetDIBitsToDevice(dc, left, top, pixels.Width(), pixels.Height(), 0, 0, 0, pixels.Height(), pixels.Data(), &info,
+                    DIB_RGB_COLORS);
 }
 
 void Win32Window::FitClientImage() {

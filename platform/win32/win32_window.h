@@ -64,6 +64,8 @@ class Win32Window : public Window {
   void ShowClientImage(HDC dc);
   // Shows an image placed at (x, y) of the client image, each pixel a scale × scale block.
   void ShowImage(HDC dc, const gfx::Bitmap& image, int x, int y) const;
+  // Sets the pixels into the DC as they are, their top-left corner at (left, top).
+  static void SendPixels(HDC dc, const gfx::Bitmap& pixels, int left, int top);
   // The smallest rectangle of the client image that presenting image at (x, y) changes.
   gfx::Rect ChangedArea(const gfx::Bitmap& image, int x, int y) const;
   void FitClientImage();
