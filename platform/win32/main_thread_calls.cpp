@@ -33,14 +33,23 @@ void MainThreadCalls::Invoke(const std::function<void()>& call) {
   HANDLE done = doneEvent.Handle();
   if (!done) throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
   std::exception_ptr error;
+  bool mainWaits = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back({&call, &error, done});
+    mainWaits = mainWaits_;
   }
-  SetEvent(pending_);
+  if (mainWaits) SetEvent(pending_);
   PostMessageA(target_, kMessage, 0, 0);
   WaitForSingleObject(done, INFINITE);
   if (error) std::rethrow_exception(error);
+}
+
+void MainThreadCalls::SetMainWaits(bool waits) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  mainWaits_ = waits;
+  // A call queued just before is not missed.
+  if (waits && !queue_.empty()) SetEvent(pending_);
 }
 
 void MainThreadCalls::RunPending() {
