@@ -65,19 +65,10 @@ void AddToField(std::string& image, size_t field, int64_t change) {
   WriteLe(image, field, static_cast<uint32_t>(ReadLe(image, field, 4) + change), 4);
 }
 
-}  // namespace
-
-bool PutCardIcon(std::string& image, const std::vector<IconFileImage>& images, std::string& why) {
-  std::string player = image;
-  RemoveCardIcon(player);
-  PeImage pe;
-  std::vector<ResourceLeaf> leaves;
-  if (!pe.Parse(player, why) || !ReadResources(player, pe, leaves, why)) return false;
-  if (!pe.HasDirectory(PeImage::kResourceDirectory)) {
-    why = "it has no place for resources";
-    return false;
-  }
-  // The card's group takes the first group's place, the one the desktop shows, in its language.
+// The card's group takes the first group's place, the one the desktop shows, in its language.
+// The player's own icon images stay, as other groups may show them; the card's come after.
+bool SwapFirstIconGroup(std::vector<ResourceLeaf>& leaves, const std::vector<IconFileImage>& images,
+                        std::string& why) {
   ResourceKey groupName = Number(1), language = Number(0);
   auto firstGroup = std::find_if(leaves.begin(), leaves.end(),
                                  [](const ResourceLeaf& leaf) { return leaf.type == Number(kIconGroupResource); });
@@ -88,7 +79,6 @@ bool PutCardIcon(std::string& image, const std::vector<IconFileImage>& images, s
       return leaf.type == Number(kIconGroupResource) && leaf.name == groupName;
     });
   }
-  // The player's own icon images stay, as other groups may show them; the card's come after.
   uint32_t firstId = 1;
   for (const ResourceLeaf& leaf : leaves) {
     if (leaf.type == Number(kIconResource) && !leaf.name.named) firstId = std::max<uint32_t>(firstId, leaf.name.id + 1u);
@@ -101,38 +91,60 @@ bool PutCardIcon(std::string& image, const std::vector<IconFileImage>& images, s
     leaves.push_back({Number(kIconResource), Number(firstId + static_cast<uint32_t>(i)), language, 0, 0, 0, images[i].data});
   }
   leaves.push_back({Number(kIconGroupResource), groupName, language, 0, 0, 0, GroupData(images, firstId)});
+  return true;
+}
 
+// Appends the contents as a new last section, loaded at address (the next free one).
+bool AppendSection(std::string& player, const PeImage& pe, uint64_t address, const std::string& contents,
+                   std::string& why) {
   const size_t header = pe.SectionHeader(pe.Sections().size());
   if (header + PeImage::kSectionHeaderSize > pe.HeadersEnd() ||
       player.find_first_not_of('\0', header) < header + PeImage::kSectionHeaderSize) {
     why = "its headers have no room for another section";
     return false;
   }
-  const uint64_t address = AlignUp(LoadedEnd(pe.Sections(), pe.Sections().size()), pe.SectionAlignment());
-  const size_t directory = pe.DirectoryEntry(PeImage::kResourceDirectory);
-  std::string tree = WriteResources(std::move(leaves), static_cast<uint32_t>(address));
-  const size_t treeSize = tree.size();
-  tree.resize(AlignUp(tree.size(), 4), '\0');
-  tree += player.substr(directory, kTrailerSize);
   const uint64_t rawOffset = AlignUp(player.size(), pe.FileAlignment());
-  const uint64_t rawSize = AlignUp(tree.size(), pe.FileAlignment());
-  if (address + tree.size() > UINT32_MAX || rawOffset + rawSize > UINT32_MAX) {
+  const uint64_t rawSize = AlignUp(contents.size(), pe.FileAlignment());
+  if (address + contents.size() > UINT32_MAX || rawOffset + rawSize > UINT32_MAX) {
     why = "it would grow too large";
     return false;
   }
   player.resize(rawOffset, '\0');
-  player += tree;
+  player += contents;
   player.resize(rawOffset + rawSize, '\0');
-
   player.replace(header, 8, std::string(kSectionName, 8));
-  WriteLe(player, header + 8, static_cast<uint32_t>(tree.size()), 4);
+  WriteLe(player, header + 8, static_cast<uint32_t>(contents.size()), 4);
   WriteLe(player, header + 12, static_cast<uint32_t>(address), 4);
   WriteLe(player, header + 16, static_cast<uint32_t>(rawSize), 4);
   WriteLe(player, header + 20, static_cast<uint32_t>(rawOffset), 4);
   WriteLe(player, header + 36, kSectionCharacteristics, 4);
   WriteLe(player, pe.SectionCountField(), static_cast<uint32_t>(pe.Sections().size() + 1), 2);
-  WriteLe(player, pe.ImageSizeField(), static_cast<uint32_t>(AlignUp(address + tree.size(), pe.SectionAlignment())), 4);
+  WriteLe(player, pe.ImageSizeField(), static_cast<uint32_t>(AlignUp(address + contents.size(), pe.SectionAlignment())),
+          4);
   AddToField(player, pe.InitializedDataField(), static_cast<int64_t>(rawSize));
+  return true;
+}
+
+}  // namespace
+
+bool PutCardIcon(std::string& image, const std::vector<IconFileImage>& images, std::string& why) {
+  std::string player = image;
+  RemoveCardIcon(player);
+  PeImage pe;
+  std::vector<ResourceLeaf> leaves;
+  if (!pe.Parse(player, why) || !ReadResources(player, pe, leaves, why)) return false;
+  if (!pe.HasDirectory(PeImage::kResourceDirectory)) {
+    why = "it has no place for resources";
+    return false;
+  }
+  if (!SwapFirstIconGroup(leaves, images, why)) return false;
+  const uint64_t address = AlignUp(LoadedEnd(pe.Sections(), pe.Sections().size()), pe.SectionAlignment());
+  const size_t directory = pe.DirectoryEntry(PeImage::kResourceDirectory);
+  std::string contents = WriteResources(std::move(leaves), static_cast<uint32_t>(address));
+  const size_t treeSize = contents.size();
+  contents.resize(AlignUp(contents.size(), 4), '\0');
+  contents += player.substr(directory, kTrailerSize);
+  if (!AppendSection(player, pe, address, contents, why)) return false;
   WriteLe(player, directory, static_cast<uint32_t>(address), 4);
   WriteLe(player, directory + 4, static_cast<uint32_t>(treeSize), 4);
   UpdateChecksum(player, pe);
