@@ -94,7 +94,8 @@ bool SwapFirstIconGroup(std::vector<ResourceLeaf>& leaves, const std::vector<Ico
   return true;
 }
 
-// Appends the contents as a new last section, loaded at address (the next free one).
+// Appends the contents as a new last section, loaded at address (the next free one, after
+// every section's memory).
 bool AppendSection(std::string& player, const PeImage& pe, uint64_t address, const std::string& contents,
                    std::string& why) {
   const size_t header = pe.SectionHeader(pe.Sections().size());
@@ -102,6 +103,13 @@ bool AppendSection(std::string& player, const PeImage& pe, uint64_t address, con
       player.find_first_not_of('\0', header) < header + PeImage::kSectionHeaderSize) {
     why = "its headers have no room for another section";
     return false;
+  }
+  // The new data goes after the file's end, which must be after every section's data.
+  for (const PeSection& section : pe.Sections()) {
+    if (section.fileBytes < section.rawSize) {
+      why = "it is cut short";
+      return false;
+    }
   }
   const uint64_t rawOffset = AlignUp(player.size(), pe.FileAlignment());
   const uint64_t rawSize = AlignUp(contents.size(), pe.FileAlignment());
@@ -160,7 +168,7 @@ bool RemoveCardIcon(std::string& player) {
   }
   const size_t last = pe.Sections().size() - 1;
   const PeSection& section = pe.Sections()[last];
-  if (section.virtualSize < kTrailerSize || section.virtualSize > section.rawSize) return false;
+  if (section.virtualSize < kTrailerSize || section.virtualSize > section.fileBytes) return false;
   const size_t directory = pe.DirectoryEntry(PeImage::kResourceDirectory);
   player.replace(directory, kTrailerSize, player, section.rawOffset + section.virtualSize - kTrailerSize, kTrailerSize);
   player.replace(pe.SectionHeader(last), PeImage::kSectionHeaderSize, PeImage::kSectionHeaderSize, '\0');

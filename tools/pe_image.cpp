@@ -12,6 +12,7 @@ constexpr size_t kCoffHeaderSize = 20;
 constexpr uint16_t kPe32Magic = 0x10B;
 constexpr uint16_t kPe32PlusMagic = 0x20B;
 constexpr uint32_t kMaxSections = 96;  // what the Windows loader accepts
+constexpr uint32_t kMaxFileAlignment = 0x10000;
 
 bool IsPowerOfTwo(uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
 
@@ -45,7 +46,9 @@ bool PeImage::Parse(const std::string& image, std::string& why) {
   sectionAlignment_ = ReadLe(image, optionalHeader_ + 32, 4);
   fileAlignment_ = ReadLe(image, optionalHeader_ + 36, 4);
   headersEnd_ = ReadLe(image, optionalHeader_ + 60, 4);
-  if (!IsPowerOfTwo(sectionAlignment_) || !IsPowerOfTwo(fileAlignment_)) return false;
+  if (!IsPowerOfTwo(sectionAlignment_) || !IsPowerOfTwo(fileAlignment_) || fileAlignment_ > kMaxFileAlignment) {
+    return false;
+  }
   sections_.clear();
   for (uint32_t i = 0; i < sectionCount; ++i) {
     const size_t header = SectionHeader(i);
@@ -56,8 +59,7 @@ bool PeImage::Parse(const std::string& image, std::string& why) {
     section.virtualAddress = ReadLe(image, header + 12, 4);
     section.rawSize = ReadLe(image, header + 16, 4);
     section.rawOffset = ReadLe(image, header + 20, 4);
-    // Only the part of the section's data that the file holds can be read.
-    section.rawSize = static_cast<uint32_t>(
+    section.fileBytes = static_cast<uint32_t>(
         section.rawOffset > image.size() ? 0 : std::min<size_t>(section.rawSize, image.size() - section.rawOffset));
     // Section data begins after the headers, so the headers end no later than it does.
     if (section.rawSize != 0) headersEnd_ = std::min<size_t>(headersEnd_, section.rawOffset);
@@ -70,8 +72,8 @@ bool PeImage::Parse(const std::string& image, std::string& why) {
 
 size_t PeImage::BytesAfter(uint32_t rva) const {
   for (const PeSection& section : sections_) {
-    if (rva >= section.virtualAddress && rva - section.virtualAddress < section.rawSize) {
-      return section.rawSize - (rva - section.virtualAddress);
+    if (rva >= section.virtualAddress && rva - section.virtualAddress < section.fileBytes) {
+      return section.fileBytes - (rva - section.virtualAddress);
     }
   }
   return 0;
@@ -79,8 +81,8 @@ size_t PeImage::BytesAfter(uint32_t rva) const {
 
 bool PeImage::FileOffsetOf(uint32_t rva, uint32_t size, size_t& offset) const {
   for (const PeSection& section : sections_) {
-    if (rva >= section.virtualAddress && rva - section.virtualAddress < section.rawSize &&
-        size <= section.rawSize - (rva - section.virtualAddress)) {
+    if (rva >= section.virtualAddress && rva - section.virtualAddress < section.fileBytes &&
+        size <= section.fileBytes - (rva - section.virtualAddress)) {
       offset = size_t{section.rawOffset} + (rva - section.virtualAddress);
       return true;
     }

@@ -14,8 +14,9 @@ struct PeSection {
   std::string name;
   uint32_t virtualSize = 0;
   uint32_t virtualAddress = 0;
-  uint32_t rawSize = 0;  // as much as the file holds
+  uint32_t rawSize = 0;
   uint32_t rawOffset = 0;
+  uint32_t fileBytes = 0;  // how much of the raw data the file holds
 };
 
 class PeImage {

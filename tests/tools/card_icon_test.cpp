@@ -207,6 +207,9 @@ TEST_P(CardIconInPlayer, PlayersThatCannotTakeAnIconSaySo) {
        },
        "its resources are damaged"},
       {[&](std::string& image) { image[pe.SectionHeader(2) + 39] = 1; }, "its headers have no room for another section"},
+      {[&](std::string& image) { WriteLe(image, pe.SectionHeader(0) + 16, 0x40000000, 4); }, "it is cut short"},
+      // FileAlignment, 20 bytes before SizeOfImage.
+      {[&](std::string& image) { WriteLe(image, pe.ImageSizeField() - 20, 0x40000000, 4); }, "its headers are damaged"},
   };
   for (const Case& test : cases) {
     std::string player = original;
