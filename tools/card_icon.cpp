@@ -81,14 +81,17 @@ bool SwapFirstIconGroup(std::vector<ResourceLeaf>& leaves, const std::vector<Ico
   }
   uint32_t firstId = 1;
   for (const ResourceLeaf& leaf : leaves) {
-    if (leaf.type == Number(kIconResource) && !leaf.name.named) firstId = std::max<uint32_t>(firstId, leaf.name.id + 1u);
+    if (leaf.type == Number(kIconResource) && !leaf.name.named) {
+      firstId = std::max<uint32_t>(firstId, leaf.name.id + 1u);
+    }
   }
   if (firstId + images.size() - 1 > kMaxResourceId) {
     why = "its icon numbers are used up";
     return false;
   }
   for (size_t i = 0; i < images.size(); ++i) {
-    leaves.push_back({Number(kIconResource), Number(firstId + static_cast<uint32_t>(i)), language, 0, 0, 0, images[i].data});
+    const ResourceKey id = Number(firstId + static_cast<uint32_t>(i));
+    leaves.push_back({Number(kIconResource), id, language, 0, 0, 0, images[i].data});
   }
   leaves.push_back({Number(kIconGroupResource), groupName, language, 0, 0, 0, GroupData(images, firstId)});
   return true;

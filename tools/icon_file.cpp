@@ -64,7 +64,8 @@ bool CheckBitmap(const IconFileImage& image, std::string& why) {
           std::to_string(compression) + ")";
     return false;
   }
-  const uint64_t paletteSize = bits > 8 ? 0 : uint64_t{coloursUsed != 0 && coloursUsed < (1u << bits) ? coloursUsed : 1u << bits} * 4;
+  const uint64_t fullPalette = bits > 8 ? 0 : 1u << bits;
+  const uint64_t paletteSize = (coloursUsed != 0 && coloursUsed < fullPalette ? coloursUsed : fullPalette) * 4;
   const uint64_t height = doubleHeight / 2;
   const uint64_t needed = headerSize + paletteSize + gfx::bmp::RowStride(width, bits) * height +
                           gfx::bmp::RowStride(width, 1) * height;

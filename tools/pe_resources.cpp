@@ -183,8 +183,8 @@ std::string WriteResources(std::vector<ResourceLeaf> leaves, uint32_t rva) {
   // Tables breadth first: the root, every type's table, every name's table.
   size_t nameCount = 0;
   for (const auto& [type, names] : types) nameCount += names.size();
-  const size_t tablesSize =
-      TableSize(types.size()) + kTableHeaderSize * (types.size() + nameCount) + kEntrySize * (nameCount + leaves.size());
+  const size_t tablesSize = TableSize(types.size()) + kTableHeaderSize * (types.size() + nameCount) +
+                            kEntrySize * (nameCount + leaves.size());
   TreeWriter writer(tablesSize, leaves.size());
   std::vector<const ResourceKey*> keys;
   for (const auto& [type, names] : types) keys.push_back(&type);
