@@ -21,6 +21,7 @@ bool LoadCardFile(const std::string& path, LoadedCard& loaded, std::string& erro
   file.Seek(static_cast<uint64_t>(loaded.blockOffset));
   document::ReadComponentStream(file, identity, error);
   loaded.identity = identity.X();
+  loaded.playerPart = file.Data().substr(0, static_cast<size_t>(loaded.blockOffset));
   return true;
 }
 

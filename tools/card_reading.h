@@ -15,6 +15,7 @@ struct LoadedCard {
   document::CardDocument card{nullptr, &animations.Group()};
   int64_t blockOffset = -1;
   document::Bytes identity;
+  document::Bytes playerPart;  // the bytes before the block: empty for a bare block
 };
 
 // False with the card's last-error text in error when the file does not load.

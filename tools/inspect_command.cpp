@@ -6,6 +6,7 @@
 #include "animation/group.h"
 #include "document/card_document.h"
 #include "document/zip_handler.h"
+#include "tools/card_icon.h"
 #include "tools/card_media.h"
 #include "tools/card_reading.h"
 #include "tools/commands.h"
@@ -23,7 +24,8 @@ constexpr char kUsage[] =
     "Prints the card in FILE (a player with a card, or a bare card block) as one JSON object:\n"
     "blockOffset, identity, card (every published property as the player holds it after\n"
     "loading), summaries of picture, sound, cursor and about picture, and the animation\n"
-    "strips and effects as the player holds them after loading.\n";
+    "strips and effects as the player holds them after loading, and the icon the desktop\n"
+    "shows for the file (null for a bare block): whether it is the card's own, and its images.\n";
 
 // Packed media are summarised on their own; in the property listing they show their size.
 const std::set<std::string> kPayloadProperties = {"pPicture", "pSound", "pCursor", "pAboutScrn"};
@@ -109,6 +111,21 @@ Json AnimationSummary(const animation::TSAG& group) {
   return {{"strips", strips}, {"effects", effects}};
 }
 
+Json IconSummary(const document::Bytes& playerPart) {
+  std::vector<IconFileImage> images;
+  bool cardsOwn = false;
+  std::string why;
+  if (playerPart.empty() || !FirstIconGroup(playerPart, images, cardsOwn, why)) return nullptr;
+  Json summaries = Json::array();
+  for (const IconFileImage& image : images) {
+    summaries.push_back({{"width", image.width == 0 ? 256 : image.width},
+                         {"height", image.height == 0 ? 256 : image.height},
+                         {"bitCount", image.bitCount},
+                         {"bytes", image.data.size()}});
+  }
+  return {{"cardsOwn", cardsOwn}, {"images", summaries}};
+}
+
 }  // namespace
 
 int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -135,6 +152,7 @@ int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err)
         {"width", about.Image().Width()},
         {"height", about.Image().Height()}}},
       {"animation", AnimationSummary(loaded.animations.Group())},
+      {"icon", IconSummary(loaded.playerPart)},
   };
   out << report.dump(2) << "\n";
   return 0;

@@ -7,9 +7,11 @@
 #include "document/pe_signature.h"
 #include "document/zip_handler.h"
 #include "gfx/bmp_reader.h"
+#include "tools/card_icon.h"
 #include "tools/card_media.h"
 #include "tools/card_window.h"
 #include "tools/commands.h"
+#include "tools/icon_file.h"
 #include "tools/jfif.h"
 #include "tools/manifest.h"
 #include "tools/photo_files.h"
@@ -36,6 +38,8 @@ constexpr char kUsage[] =
     "  \"sound\": \"tune.wav\"            a .wav or .mp3 file, or .mid/.midi or .wma, which the\n"
     "                                 player plays but the card's web page cannot\n"
     "  \"cursor\": \"star.cur\"           a .cur or .ani file\n"
+    "  \"icon\": \"card.ico\"             the card file's own icon on the desktop, an .ico file\n"
+    "                                 (with --player; copies of the card keep it)\n"
     "Texts (the characters of Windows-1252):\n"
     "  \"message\": \"Happy days!\"       shown in the panel below the picture\n"
     "  \"link\": \"https://example.org/\" the web link label (http, https or mailto)\n"
@@ -229,6 +233,43 @@ bool ApplyMedia(const Manifest& manifest, document::CardDocument& card, std::ost
   return true;
 }
 
+bool ReadCardIcon(const std::string& path, std::vector<IconFileImage>& images, std::string& error) {
+  document::Bytes file;
+  if (!ReadMedium("icon", path, file, error)) return false;
+  std::string why;
+  if (!ReadIconFile(file, images, why)) {
+    error = "icon file \"" + path + "\" is not an icon file: " + why;
+    return false;
+  }
+  return true;
+}
+
+// The player part of the card: the player with any card, signature and card icon it had taken
+// off, and the manifest's icon put in.
+bool PreparePlayer(const MakeOptions& options, const std::vector<IconFileImage>& icon, document::Bytes& image,
+                   std::ostream& err, std::string& error) {
+  document::Bytes player;
+  if (document::ReadWholeFile(options.player, player) != document::FileReadResult::Read) {
+    error = "player \"" + options.player + "\" cannot be read";
+    return false;
+  }
+  std::string_view playerPart = document::PlayerPartOf(player);
+  if (playerPart.size() < player.size()) {
+    err << "vellumio-card: note: the card on \"" << options.player << "\" was cut off\n";
+  }
+  image = document::Bytes(playerPart);
+  if (document::RemoveSignature(image)) {
+    err << "vellumio-card: note: the player's signature was removed; it cannot cover the card\n";
+  }
+  RemoveCardIcon(image);
+  std::string why;
+  if (!icon.empty() && !PutCardIcon(image, icon, why)) {
+    error = "player \"" + options.player + "\" cannot take the card's icon: " + why;
+    return false;
+  }
+  return true;
+}
+
 bool ApplySettings(const Manifest& manifest, document::CardDocument& card, std::string& error) {
   if (manifest.message) {
     document::Bytes message;
@@ -351,21 +392,13 @@ int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
         << "scales the picture down\n";
   }
 
-  document::MemoryStream file;
-  if (!options.player.empty()) {
-    document::Bytes player;
-    if (document::ReadWholeFile(options.player, player) != document::FileReadResult::Read) {
-      return Failure(err, "player \"" + options.player + "\" cannot be read");
-    }
-    std::string_view playerPart = document::PlayerPartOf(player);
-    if (playerPart.size() < player.size()) {
-      err << "vellumio-card: note: the card on \"" << options.player << "\" was cut off\n";
-    }
-    file.Data() = document::Bytes(playerPart);
-    if (document::RemoveSignature(file.Data())) {
-      err << "vellumio-card: note: the player's signature was removed; it cannot cover the card\n";
-    }
+  std::vector<IconFileImage> icon;
+  if (manifest.icon && !ReadCardIcon(*manifest.icon, icon, error)) return Failure(err, error);
+  if (manifest.icon && options.player.empty()) {
+    err << "vellumio-card: note: the icon is left out: a bare card block (no --player) has none\n";
   }
+  document::MemoryStream file;
+  if (!options.player.empty() && !PreparePlayer(options, icon, file.Data(), err, error)) return Failure(err, error);
   if (!document::WriteCardBlock(card, file)) return Failure(err, card.ErrorText());
   if (!document::ReplaceFileWith(options.output, file.Data(), error)) {
     return Failure(err, "\"" + options.output + "\" cannot be written: " + error);

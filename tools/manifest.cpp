@@ -323,6 +323,7 @@ bool ParseManifest(const std::string& text, const std::string& folder, Manifest&
       {"sound", Path("sound", &M::sound, folder)},
       {"cursor", Path("cursor", &M::cursor, folder)},
       {"about", Path("about", &M::about, folder)},
+      {"icon", Path("icon", &M::icon, folder)},
       {"message", Text("message", &M::message)},
       {"link", Text("link", &M::link)},
       {"linkColor", Colour("linkColor", &M::linkColor)},

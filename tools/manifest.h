@@ -40,6 +40,8 @@ struct ManifestEffect {
 struct Manifest {
   // Media files, as paths resolved against the manifest's folder.
   std::optional<std::string> picture, sound, cursor, about;
+  // The card file's own icon on the desktop, an .ico file.
+  std::optional<std::string> icon;
   // Texts in UTF-8.
   std::optional<std::string> message, link;
   std::optional<int32_t> linkColor;

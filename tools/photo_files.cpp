@@ -246,6 +246,11 @@ bool ScaleBmp(const std::string& bmp, int width, int height, std::string& scaled
     error = "is not a BMP that can be read: " + why;
     return false;
   }
+  // The engine shows a picture without pixels as nothing; there is nothing to filter.
+  if (image.Empty()) {
+    error = "has no pixels to scale";
+    return false;
+  }
   gfx::Bitmap resampled = Resampled(image, width, height);
   // Same depth where it can hold the filtered colours; a palette cannot.
   resampled.Format().bitsPerPixel = image.Format().bitsPerPixel >= 16 ? image.Format().bitsPerPixel : 24;

@@ -59,37 +59,61 @@ CardView::CardView(platform::Platform& platform, document::CardDocument& card,
 
 void CardView::PaintLinks(bool full) {
   links_->PaintLinks(full, card_.pLink(), static_cast<gfx::Colour>(card_.pLinkColor()), pictureLayer_);
+  paintedLabels_ = LabelsLookNow();
+  labelAreas_.clear();
   for (const tlink* label : {&links_->WebLabel(), &links_->MenuLabel()}) {
-    if (label->Visible()) NoteDrawnArea(label->Left(), label->Top(), label->Width(), label->Height());
+    if (label->Visible()) NoteArea(labelAreas_, label->Left(), label->Top(), label->Width(), label->Height());
   }
 }
 
-void CardView::NoteDrawnArea(int64_t left, int64_t top, int64_t width, int64_t height) {
+void CardView::NoteArea(std::vector<gfx::Rect>& areas, int64_t left, int64_t top, int64_t width,
+                        int64_t height) const {
   const gfx::Rect area{static_cast<int>(std::clamp<int64_t>(left, 0, pictureLayer_.Width())),
                        static_cast<int>(std::clamp<int64_t>(top, 0, pictureLayer_.Height())),
                        static_cast<int>(std::clamp<int64_t>(left + width, 0, pictureLayer_.Width())),
                        static_cast<int>(std::clamp<int64_t>(top + height, 0, pictureLayer_.Height()))};
-  if (!area.Empty()) drawnAreas_.push_back(area);
+  if (!area.Empty()) areas.push_back(area);
 }
 
-void CardView::NoteSpriteAreas() {
+std::vector<gfx::Rect> CardView::SpriteAreas() const {
+  std::vector<gfx::Rect> areas;
   for (int32_t i = 0; i <= animations_.EffectHigh(); ++i) {
     const animation::TEffectRecord& effect = animations_.Effect(i);
     if (!effect.Active || effect.StripIndex < 0 || effect.StripIndex >= animation::TSAG::kMaxStrips) continue;
-    // A sprite draws inside its box of one strip frame.
+    // Where the group will draw it: pulled inside the layer, in its box of one strip frame.
+    int32_t x = effect.X, y = effect.Y;
+    animations_.KeepInside(i, x, y);
     const animation::TSAN& strip = *animations_.Strip(effect.StripIndex);
-    NoteDrawnArea(effect.X, effect.Y, strip.pW(), strip.FrameHeight());
+    NoteArea(areas, x, y, strip.pW(), strip.FrameHeight());
   }
+  return areas;
 }
 
-void CardView::RestorePicture(bool whole) {
+CardView::LabelsLook CardView::LabelsLookNow() const {
+  return {card_.pLink(), card_.pLinkColor(), links_->List().HoverIndex()};
+}
+
+bool CardView::LabelsTouched(const std::vector<gfx::Rect>& spritesNow) const {
+  if (paintedLabels_ != LabelsLookNow()) return true;
+  for (const gfx::Rect& label : labelAreas_) {
+    for (const std::vector<gfx::Rect>* sprites : {&spriteAreas_, &spritesNow}) {
+      for (const gfx::Rect& sprite : *sprites) {
+        if (!label.Intersect(sprite).Empty()) return true;
+      }
+    }
+  }
+  return false;
+}
+
+void CardView::RestorePicture(bool whole, bool labelsToo) {
   const gfx::Bitmap& picture = card_.Picture().Image();
   if (whole) {
     gfx::DrawBitmap(pictureLayer_, 0, 0, picture);
-  } else {
-    for (const gfx::Rect& area : drawnAreas_) gfx::CopyRectangle(pictureLayer_, area.left, area.top, picture, area);
+    return;
   }
-  drawnAreas_.clear();
+  for (const gfx::Rect& area : spriteAreas_) gfx::CopyRectangle(pictureLayer_, area.left, area.top, picture, area);
+  if (!labelsToo) return;
+  for (const gfx::Rect& area : labelAreas_) gfx::CopyRectangle(pictureLayer_, area.left, area.top, picture, area);
 }
 
 bool CardView::ResizeBuffers(platform::Size frame, platform::Size layer) {
@@ -128,10 +152,15 @@ void CardView::Redraw(bool full) {
                                                  card_.pMessageVisible(), message_->Height());
     const bool resized = ResizeBuffers({std::max(window.width, 1), std::max(window.height, 1)},
                                        {picture.Width(), picture.Height()});
-    RestorePicture(full || resized);
+    // Sprites move every frame; the labels, whose text costs most to draw, are painted again
+    // only when they change or a sprite was or is over them.
+    const bool whole = full || resized;
+    std::vector<gfx::Rect> spritesNow = SpriteAreas();
+    const bool labelsAgain = whole || LabelsTouched(spritesNow);
+    RestorePicture(whole, labelsAgain);
     animations_.DrawAll();
-    NoteSpriteAreas();
-    PaintLinks(true);
+    spriteAreas_ = std::move(spritesNow);
+    if (labelsAgain) PaintLinks(true);
     if (!full) {
       cardForm_->Present(pictureLayer_, inset, inset);
       return;

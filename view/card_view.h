@@ -91,11 +91,23 @@ class CardView {
   // the picture layer changed its size.
   bool ResizeBuffers(platform::Size frame, platform::Size layer);
   void PaintLinks(bool full);
-  // The picture into the picture layer: all of it, or only where the last redraw drew over it.
-  void RestorePicture(bool whole);
-  // Where the sprites stand now, to be restored from the picture next time.
-  void NoteSpriteAreas();
-  void NoteDrawnArea(int64_t left, int64_t top, int64_t width, int64_t height);
+  // The picture into the picture layer: all of it, or only where the last redraw put sprites,
+  // and labels too when they are to be painted again.
+  void RestorePicture(bool whole, bool labelsToo);
+  // Where the sprites will be drawn now.
+  std::vector<gfx::Rect> SpriteAreas() const;
+  // What the labels show: painted again when it changes.
+  struct LabelsLook {
+    std::string link;
+    int32_t colour = 0;
+    int hover = -1;
+    friend bool operator==(const LabelsLook&, const LabelsLook&) = default;
+  };
+  LabelsLook LabelsLookNow() const;
+  // Whether the labels look different now, or a sprite was or will be over them.
+  bool LabelsTouched(const std::vector<gfx::Rect>& spritesNow) const;
+  // Adds the part of the box that lies on the picture layer.
+  void NoteArea(std::vector<gfx::Rect>& areas, int64_t left, int64_t top, int64_t width, int64_t height) const;
   int FrameInset() const { return card_.FrameInset(); }
 
   platform::Platform& platform_;
@@ -116,8 +128,10 @@ class CardView {
   std::unique_ptr<MessagePanel> message_;
   gfx::Bitmap frameBuffer_;
   gfx::Bitmap pictureLayer_;
-  // Parts of the picture layer that sprites and labels were drawn on since the picture went in.
-  std::vector<gfx::Rect> drawnAreas_;
+  // Parts of the picture layer that sprites and labels were last drawn on.
+  std::vector<gfx::Rect> spriteAreas_;
+  std::vector<gfx::Rect> labelAreas_;
+  LabelsLook paintedLabels_;
   std::unique_ptr<CardLinks> links_;
   std::unique_ptr<CardMenu> menu_;
 };

@@ -34,7 +34,9 @@ class MainThreadCalls {
   // that processes messages never starts another call inside itself.
   void RunPending();
 
-  // Signalled whenever a call is queued; for the main thread to wait on besides other handles.
+  // While the main thread waits on other handles besides PendingEvent (and not for messages),
+  // the event is signalled whenever a call is queued; otherwise the message alone wakes it.
+  void SetMainWaits(bool waits);
   HANDLE PendingEvent() const { return pending_; }
 
  private:
@@ -49,6 +51,7 @@ class MainThreadCalls {
   std::mutex mutex_;
   std::deque<Call> queue_;
   bool running_ = false;
+  bool mainWaits_ = false;
 };
 
 }  // namespace platform::win32

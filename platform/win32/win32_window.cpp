@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "gfx/draw.h"
 #include "platform/win32/dpi_scale.h"
@@ -34,6 +35,8 @@ void Win32Window::RegisterWindowClass(HINSTANCE instance) {
   windowClass.lpfnWndProc = Procedure;
   windowClass.hInstance = instance;
   windowClass.lpszClassName = kClassName;
+  // Each animation frame draws through the window's DC: its own DC is not made anew every time.
+  windowClass.style = CS_OWNDC;
   // No class cursor and no background: the window sets both itself.
   RegisterClassExA(&windowClass);
 }
@@ -188,16 +191,21 @@ gfx::Rect Win32Window::ChangedArea(const gfx::Bitmap& image, int x, int y) const
   const gfx::Rect area = gfx::Rect{x, y, x + image.Width(), y + image.Height()}.Intersect(
       {0, 0, clientImage_.Width(), clientImage_.Height()});
   gfx::Rect changed{area.right, area.bottom, area.left, area.top};
+  if (area.Empty()) return changed;
+  const size_t rowBytes = static_cast<size_t>(area.Width()) * sizeof(gfx::Pixel);
   for (int row = area.top; row < area.bottom; ++row) {
     const gfx::Pixel* now = clientImage_.Row(row);
     const gfx::Pixel* next = image.Row(row - y) - x;
-    for (int column = area.left; column < area.right; ++column) {
-      if (now[column] == next[column]) continue;
-      changed.left = std::min(changed.left, column);
-      changed.right = std::max(changed.right, column + 1);
-      changed.top = std::min(changed.top, row);
-      changed.bottom = row + 1;
-    }
+    // Most rows of a frame are as they were: compared whole, they cost next to nothing.
+    if (std::memcmp(now + area.left, next + area.left, rowBytes) == 0) continue;
+    int left = area.left;
+    while (left < changed.left && now[left] == next[left]) ++left;
+    int right = area.right;
+    while (right > changed.right && now[right - 1] == next[right - 1]) --right;
+    changed.left = std::min(changed.left, left);
+    changed.right = std::max(changed.right, right);
+    changed.top = std::min(changed.top, row);
+    changed.bottom = row + 1;
   }
   return changed;
 }
@@ -206,8 +214,10 @@ void Win32Window::Present(const gfx::Bitmap& image, int x, int y) {
   // Only what changed goes to the screen: an animation frame moves a few small sprites, and
   // every pixel sent costs the system time.
   const gfx::Rect changed = ChangedArea(image, x, y);
-  gfx::DrawBitmap(clientImage_, x, y, image);
-  if (changed.Empty() || painting_ || !IsWindowVisible(window_)) return;
+  if (changed.Empty()) return;
+  gfx::CopyRectangle(clientImage_, changed.left, changed.top, image,
+                     {changed.left - x, changed.top - y, changed.right - x, changed.bottom - y});
+  if (painting_ || !IsWindowVisible(window_)) return;
   gfx::Bitmap part(changed.Width(), changed.Height());
   gfx::CopyRectangle(part, 0, 0, clientImage_, changed);
   HDC dc = GetDC(window_);

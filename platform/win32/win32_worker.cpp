@@ -40,7 +40,9 @@ void Win32Worker::Join() {
     return;
   }
   const HANDLE handles[2] = {thread_, calls_.PendingEvent()};
+  calls_.SetMainWaits(true);
   while (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) calls_.RunPending();
+  calls_.SetMainWaits(false);
 }
 
 bool Win32Worker::Finished() const { return !thread_ || WaitForSingleObject(thread_, 0) == WAIT_OBJECT_0; }

@@ -134,6 +134,36 @@ TEST(CardWindowTest, QuickRedrawPutsOnlyThePictureLayerOnTheWindow) {
   EXPECT_EQ(stage.Window().ClientImage().At(0, 0), PixelFromColour(kDefaultOuterRing));
 }
 
+// Quick redraws leave the labels alone while no sprite comes near them; what they show must
+// still be what a full redraw shows, frame after frame, as a sprite crosses both labels.
+TEST(CardWindowTest, QuickRedrawsShowWhatAFullRedrawShowsAsASpriteCrossesTheLabels) {
+  auto addSprite = [](CardStage& stage) {
+    animation::TSAN* strip = stage.group.NewStrip();
+    std::string bmp, error;
+    gfx::WriteBmp(gfx::Bitmap(20, 20, 0xABCDEF), bmp, error);
+    strip->SetpI(document::PackPayload(bmp));
+    strip->SetpW(20);
+    animation::TEffectRecord effect;
+    effect.Y = 315;
+    stage.group.Effect(stage.group.AddEffect(effect)).Active = true;
+  };
+  CardStage quick, full;
+  for (CardStage* stage : {&quick, &full}) {
+    stage->card.SetpLink("https://example.org/a-long-link");
+    addSprite(*stage);
+  }
+  quick.view.Redraw(true);
+  for (const int x : {150, 0, 10, 60, 150, 250, 300, 320, 150, 100}) {
+    quick.group.Effect(0).X = x;
+    full.group.Effect(0).X = x;
+    quick.view.Redraw(false);
+    full.view.Redraw(true);
+    const gfx::Bitmap& shown = quick.view.PictureLayer();
+    const gfx::Bitmap& expected = full.view.PictureLayer();
+    ASSERT_TRUE(std::equal(shown.Data(), shown.Data() + 330 * 330, expected.Data())) << "sprite at " << x;
+  }
+}
+
 TEST(CardWindowTest, QuickRedrawRedrawsTheRingsAfterAColourChange) {
   CardStage stage;
   stage.view.Redraw(true);

@@ -1,0 +1,133 @@
+#include "tools/icon_file.h"
+
+#include "gfx/bmp_format.h"
+#include "tools/little_endian.h"
+
+namespace tools {
+namespace {
+
+constexpr size_t kDirectorySize = 6;
+constexpr size_t kEntrySize = 16;
+constexpr uint16_t kIconType = 1;
+constexpr uint16_t kCursorType = 2;
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1A\n";
+constexpr size_t kPngHeaderEnd = 8 + 8 + 13;  // signature, then the IHDR chunk's length, type and fields
+constexpr uint32_t kLargestHeader = 124;      // BITMAPV5HEADER
+
+uint32_t Side(uint8_t stored) { return stored == 0 ? 256 : stored; }
+
+uint32_t ReadBe32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+std::string SizeText(uint32_t width, uint32_t height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+bool CheckPng(const IconFileImage& image, std::string& why) {
+  const std::string& png = image.data;
+  if (png.size() < kPngHeaderEnd || png.compare(12, 4, "IHDR") != 0) {
+    why = "is a PNG without its header";
+    return false;
+  }
+  const uint32_t width = ReadBe32(png, 16), height = ReadBe32(png, 20);
+  if (width != Side(image.width) || height != Side(image.height)) {
+    why = "is a " + SizeText(width, height) + " PNG, but the directory says " +
+          SizeText(Side(image.width), Side(image.height));
+    return false;
+  }
+  return true;
+}
+
+// A bitmap as icons hold it: a header, the palette, the colour rows and the mask rows, the
+// header's height counting both.
+bool CheckBitmap(const IconFileImage& image, std::string& why) {
+  const std::string& bitmap = image.data;
+  const uint32_t headerSize = bitmap.size() >= 4 ? ReadLe(bitmap, 0, 4) : 0;
+  if (headerSize < gfx::bmp::kInfoHeaderSize || headerSize > kLargestHeader || headerSize > bitmap.size()) {
+    why = "is neither a PNG nor a bitmap";
+    return false;
+  }
+  const uint32_t width = ReadLe(bitmap, 4, 4), doubleHeight = ReadLe(bitmap, 8, 4);
+  const uint32_t planes = ReadLe(bitmap, 12, 2), bits = ReadLe(bitmap, 14, 2);
+  const uint32_t compression = ReadLe(bitmap, 16, 4), coloursUsed = ReadLe(bitmap, 32, 4);
+  if (width != Side(image.width) || doubleHeight != 2 * Side(image.height)) {
+    why = "is a bitmap of " + SizeText(width, doubleHeight / 2) + ", but the directory says " +
+          SizeText(Side(image.width), Side(image.height));
+    return false;
+  }
+  if (planes != 1 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) ||
+      compression != gfx::bmp::kRgb) {
+    why = "is a bitmap of a kind icons cannot hold (" + std::to_string(bits) + " bits per pixel, compression " +
+          std::to_string(compression) + ")";
+    return false;
+  }
+  const uint64_t fullPalette = bits > 8 ? 0 : 1u << bits;
+  const uint64_t paletteSize = (coloursUsed != 0 && coloursUsed < fullPalette ? coloursUsed : fullPalette) * 4;
+  const uint64_t height = doubleHeight / 2;
+  const uint64_t needed = headerSize + paletteSize + gfx::bmp::RowStride(width, bits) * height +
+                          gfx::bmp::RowStride(width, 1) * height;
+  if (needed > bitmap.size()) {
+    why = "is a bitmap cut short: it needs " + std::to_string(needed) + " bytes and has " +
+          std::to_string(bitmap.size());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadIconFile(const std::string& file, std::vector<IconFileImage>& images, std::string& why) {
+  if (file.size() > kMaxIconFileSize) {
+    why = "it is larger than " + std::to_string(kMaxIconFileSize >> 20) + " MiB";
+    return false;
+  }
+  if (file.size() < kDirectorySize || ReadLe(file, 0, 2) != 0 ||
+      (ReadLe(file, 2, 2) != kIconType && ReadLe(file, 2, 2) != kCursorType)) {
+    why = "it does not start with an icon directory";
+    return false;
+  }
+  if (ReadLe(file, 2, 2) == kCursorType) {
+    why = "it is a cursor, not an icon";
+    return false;
+  }
+  const size_t count = ReadLe(file, 4, 2);
+  if (count == 0 || count > kMaxIconImages) {
+    why = "it holds " + std::to_string(count) + " images; an icon holds 1 to " + std::to_string(kMaxIconImages);
+    return false;
+  }
+  if (file.size() < kDirectorySize + count * kEntrySize) {
+    why = "its directory of " + std::to_string(count) + " images is cut short";
+    return false;
+  }
+  std::vector<IconFileImage> read;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t entry = kDirectorySize + i * kEntrySize;
+    const std::string name = "image " + std::to_string(i + 1) + " ";
+    const size_t size = ReadLe(file, entry + 8, 4), offset = ReadLe(file, entry + 12, 4);
+    if (size == 0 || offset > file.size() || size > file.size() - offset) {
+      why = name + "lies outside the file";
+      return false;
+    }
+    IconFileImage image;
+    image.width = static_cast<uint8_t>(file[entry]);
+    image.height = static_cast<uint8_t>(file[entry + 1]);
+    image.colorCount = static_cast<uint8_t>(file[entry + 2]);
+    image.planes = static_cast<uint16_t>(ReadLe(file, entry + 4, 2));
+    image.bitCount = static_cast<uint16_t>(ReadLe(file, entry + 6, 2));
+    image.data = file.substr(offset, size);
+    std::string problem;
+    const bool isPng = image.data.starts_with(std::string_view(kPngSignature, 8));
+    if (!(isPng ? CheckPng(image, problem) : CheckBitmap(image, problem))) {
+      why = name + problem;
+      return false;
+    }
+    read.push_back(std::move(image));
+  }
+  images = std::move(read);
+  return true;
+}
+
+}  // namespace tools
