@@ -51,14 +51,27 @@ const document::PropertyList& TSAN::Properties() const {
 int32_t TSAN::FrameCount() const { return image_.Width() / frameWidth_; }
 
 bool TSAN::DrawEffect(const TEffectRecord& effect, gfx::Bitmap& canvas) const {
-  try {
-    const bool keyed = effect.Transparent && !IsHidden(effect);
-    BlitEffectFrame(image_, frameWidth_, effect, canvas,
-                    keyed ? SpansOf(EffectFrameIndex(effect)) : nullptr);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
+  const FrameSpans* spans = nullptr;
+  if (effect.Transparent && !IsHidden(effect)) {
+    const int32_t frameIndex = EffectFrameIndex(effect);
+    spans = FoundSpans(frameIndex);
+    // Only finding a frame's spans, once, allocates; the blit never throws. Keeping the
+    // per-frame calls out of the try keeps them plain calls where exceptions are costly.
+    if (!spans) {
+      try {
+        spans = SpansOf(frameIndex);
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+    }
   }
+  BlitEffectFrame(image_, frameWidth_, effect, canvas, spans);
+  return true;
+}
+
+const FrameSpans* TSAN::FoundSpans(int32_t frameIndex) const {
+  if (frameIndex < 0 || static_cast<size_t>(frameIndex) >= frameSpans_.size()) return nullptr;
+  return frameSpans_[frameIndex].get();
 }
 
 const FrameSpans* TSAN::SpansOf(int32_t frameIndex) const {

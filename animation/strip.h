@@ -86,6 +86,8 @@ class TSAN : public document::Component {
   // The opaque runs of a frame inside the image, found on its first transparent draw; none
   // for a frame beyond the image.
   const FrameSpans* SpansOf(int32_t frameIndex) const;
+  // The spans of a frame when already found, else null; never allocates.
+  const FrameSpans* FoundSpans(int32_t frameIndex) const;
 
   int32_t index_ = -1;
   TSAG* group_ = nullptr;

@@ -4,6 +4,7 @@
 // NATIVE_MS is the native median of one tick + DrawAll of that scene (bench/animation_bench),
 // SCENE_JS the same scene built for the browser (bench/web/web_animation_bench.cpp).
 import { readFileSync, statSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchBrowser } from '../tests/web/lib/browser.mjs';
@@ -25,6 +26,8 @@ try { bare = !statSync(playerPath).isFile(); } catch { /* no player built: the d
 const card = makeCard('bench-demo', demoManifest(), { bare });
 const page = makePage(card);
 
+// Every number here grows with whatever else the machine is doing.
+console.log(`machine load: ${os.loadavg()[0].toFixed(2)} (1 min average) on ${os.cpus().length} cores`);
 const text = readFileSync(page, 'latin1');
 const ownBytes = text.length - cardText(text, card).length;
 console.log(`page weight without the card: ${(ownBytes / 1000).toFixed(1)} KB (goal <= ${kWeightGoalKb} KB)`);

@@ -252,13 +252,7 @@ var VellumioHost = {
       return { width: Math.ceil(m.width), ascent: Math.ceil(ascent), height: Math.ceil(ascent) + Math.ceil(descent) };
     },
     cardBytes: function(which) {
-      if (!VHost.bytes[which]) {
-        var element = document.getElementById(which);
-        var text = element ? element.textContent.replace(/\s+/g, '') : '';
-        var binary = atob(text), bytes = new Uint8Array(binary.length);
-        for (var i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-        VHost.bytes[which] = bytes;
-      }
+      if (!VHost.bytes[which]) VHost.bytes[which] = VHost.page.bytes(which);
       return VHost.bytes[which];
     },
     settle: function(loaded) {
@@ -447,14 +441,20 @@ var VellumioHost = {
   },
   host_window_capture: function(id, captured) {},
   host_window_pixels__deps: ['$VHost'],
-  host_window_pixels: function(id, rgba, width, height) {
+  host_window_pixels: function(id, rgba, width, height, left, top, changedWidth, changedHeight) {
     var win = VHost.windows[id];
     if (!win || width <= 0 || height <= 0) return;
     var canvas = win.canvas;
     if (canvas.width != width) canvas.width = width;
     if (canvas.height != height) canvas.height = height;
     if (!win.context) win.context = canvas.getContext('2d');
-    win.context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
+    // One view on the engine's pixels per buffer; memory growth or a new buffer makes another.
+    var image = win.image;
+    if (!image || image.data.buffer != HEAPU8.buffer || win.imageAt != rgba || image.width != width || image.height != height) {
+      image = win.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+      win.imageAt = rgba;
+    }
+    win.context.putImageData(image, 0, 0, left, top, changedWidth, changedHeight);
     if (win.role == 0) VHost.settle(true);
   },
 

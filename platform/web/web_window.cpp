@@ -53,7 +53,14 @@ void WebWindow::ResizeClientImage() {
   gfx::Bitmap resized(client.width, client.height, gfx::PixelFromColour(style_.background));
   gfx::DrawBitmap(resized, 0, 0, clientImage_);
   clientImage_ = std::move(resized);
-  pixelsChanged_ = true;
+  changed_ = {0, 0, client.width, client.height};
+}
+
+void WebWindow::MarkChanged(const Rect& block) {
+  if (block.Empty()) return;
+  changed_ = changed_.Empty() ? block
+                              : Rect{std::min(changed_.left, block.left), std::min(changed_.top, block.top),
+                                     std::max(changed_.right, block.right), std::max(changed_.bottom, block.bottom)};
 }
 
 void WebWindow::SetVisible(bool visible) {
@@ -84,30 +91,35 @@ void WebWindow::SetMouseCapture(bool captured) { host_window_capture(id_, captur
 
 void WebWindow::Present(const gfx::Bitmap& image, int x, int y) {
   gfx::DrawBitmap(clientImage_, x, y, image);
-  pixelsChanged_ = true;
+  MarkChanged({x, y, x + image.Width(), y + image.Height()});
 }
 
 void WebWindow::DeliverPaint() {
   if (!paintPending_) return;
   paintPending_ = false;
-  pixelsChanged_ = true;
+  MarkChanged({0, 0, clientImage_.Width(), clientImage_.Height()});
   if (handlers_.paint) handlers_.paint();
 }
 
 void WebWindow::FlushPixels() {
-  if (!pixelsChanged_ || !visible_) return;
-  pixelsChanged_ = false;
-  const size_t count = static_cast<size_t>(clientImage_.Width()) * clientImage_.Height();
-  rgba_.resize(count * 4);
-  const gfx::Pixel* pixels = clientImage_.Data();
-  for (size_t i = 0; i < count; ++i) {
-    const gfx::Pixel p = pixels[i];
-    rgba_[i * 4] = static_cast<uint8_t>(p >> 16);
-    rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-    rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
-    rgba_[i * 4 + 3] = 0xFF;
+  if (!visible_) return;
+  const int width = clientImage_.Width(), height = clientImage_.Height();
+  const size_t count = static_cast<size_t>(width) * height;
+  if (rgba_.size() != count) {
+    rgba_.assign(count, 0);
+    changed_ = {0, 0, width, height};
   }
-  host_window_pixels(id_, rgba_.data(), clientImage_.Width(), clientImage_.Height());
+  const Rect block = changed_.Intersect({0, 0, width, height});
+  changed_ = {};
+  if (block.Empty()) return;
+  // The canvas takes bytes R, G, B, A: on little-endian WebAssembly that is a card colour with
+  // an opaque alpha byte.
+  for (int y = block.top; y < block.bottom; ++y) {
+    const gfx::Pixel* from = clientImage_.Row(y);
+    uint32_t* to = rgba_.data() + static_cast<size_t>(y) * width;
+    for (int x = block.left; x < block.right; ++x) to[x] = gfx::ColourFromPixel(from[x]) | 0xFF000000u;
+  }
+  host_window_pixels(id_, rgba_.data(), width, height, block.left, block.top, block.Width(), block.Height());
 }
 
 void WebWindow::Close() {

@@ -47,6 +47,8 @@ class WebWindow : public Window {
 
  private:
   void ResizeClientImage();
+  // Adds a block of the client image to what the next flush sends.
+  void MarkChanged(const Rect& block);
 
   WebPlatform& desktop_;
   WindowStyle style_;
@@ -55,9 +57,9 @@ class WebWindow : public Window {
   bool visible_ = false;
   Window* parent_ = nullptr;
   gfx::Bitmap clientImage_;
-  std::vector<uint8_t> rgba_;
+  std::vector<uint32_t> rgba_;  // the client image as the canvas takes it, kept between flushes
   bool paintPending_ = false;
-  bool pixelsChanged_ = false;
+  Rect changed_;  // the block of the client image the canvas does not show yet
   bool modal_ = false;
   std::optional<int> modalResult_;
 };
