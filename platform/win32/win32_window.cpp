@@ -24,6 +24,9 @@ DWORD StyleFor(WindowKind kind) {
   return style;
 }
 
+// The icon's resource name in app/vellumio.rc.
+constexpr int kPlayerIconId = 1;
+
 int SignedLow(LPARAM value) { return static_cast<short>(LOWORD(value)); }
 int SignedHigh(LPARAM value) { return static_cast<short>(HIWORD(value)); }
 
@@ -37,6 +40,9 @@ void Win32Window::RegisterWindowClass(HINSTANCE instance) {
   windowClass.lpszClassName = kClassName;
   // Each animation frame draws through the window's DC: its own DC is not made anew every time.
   windowClass.style = CS_OWNDC;
+  // The player's icon, or the card's own, which make puts in its place: the taskbar and the task
+  // switcher show it.
+  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kPlayerIconId));
   // No class cursor and no background: the window sets both itself.
   RegisterClassExA(&windowClass);
 }
