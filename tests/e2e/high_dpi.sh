@@ -163,7 +163,11 @@ if wait_card; then
       }
       check "the about window holds its picture at twice its size" about_at_scale
       xdotool mousemove $((x + w / 2)) $((y + 10)) sleep 0.3 key alt+F4
-      sleep 0.5
+      # The about window rolls up before it goes: the card takes the mouse only after that.
+      for _ in $(seq 75); do
+        (($(windows | wc -l) == 1)) && break
+        sleep 0.2
+      done
     else
       fail "About... opens the about window at twice its picture's size"
     fi
@@ -175,10 +179,13 @@ if wait_card; then
   xdotool mousemove "$click_x" "$click_y" sleep 0.3 mousedown 1 sleep 0.2 \
     mousemove $((click_x + 20)) $((click_y + 10)) sleep 0.2 \
     mousemove $((click_x + 40)) $((click_y + 30)) sleep 0.2 mouseup 1
-  sleep 0.5
   old_x=$card_x old_y=$card_y
+  if line=$(wait_line "\$2 == $big_w && \$3 == $big_h && \$4 == $((old_x + 40)) && \$5 == $((old_y + 30))"); then
+    pass "dragging moves the card with the mouse"
+  else
+    fail "dragging moves the card with the mouse (windows: $(windows | tr '\n' ';'))"
+  fi
   wait_card
-  check "dragging moves the card with the mouse" test "$card_x,$card_y" = "$((old_x + 40)),$((old_y + 30))"
 
   # Full screen covers the screen and keeps the card in its blocks, where it was.
   xdotool mousemove $((card_x + 20)) $((card_y + 20)) sleep 0.3 key F11
