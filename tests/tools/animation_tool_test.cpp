@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gfx/bmp_writer.h"
+#include "tests/tools/command_run.h"
 #include "tools/commands.h"
 #include "tools/sha256.h"
 
@@ -22,11 +23,6 @@ using Json = nlohmann::json;
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Frames of 16 x 12 side by side, each a different colour on a green key.

@@ -29,11 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // An icon file of the drawn icon at the sizes given: bitmaps up to 128 pixels, PNG above.
 std::string IconFile(std::initializer_list<int> sizes) {
   std::vector<IconImage> images;

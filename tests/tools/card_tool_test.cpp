@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string Bmp(int width, int height) {
   gfx::Bitmap bitmap(width, height, 0x4080C0);
   std::string file, error;

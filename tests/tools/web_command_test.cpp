@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gfx/bmp_writer.h"
+#include "tests/tools/command_run.h"
 #include "tools/card_page.h"
 #include "tools/commands.h"
 
@@ -15,11 +16,6 @@ namespace tools {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

@@ -32,6 +32,19 @@ struct GeometryCase {
   int windowWidth, windowHeight;
 };
 
+// A 20 × 20 sprite of one colour (0xABCDEF) at (x, y) of the picture.
+void AddSprite(CardStage& stage, int x, int y) {
+  animation::TSAN* strip = stage.group.NewStrip();
+  std::string bmp, error;
+  gfx::WriteBmp(gfx::Bitmap(20, 20, 0xABCDEF), bmp, error);
+  strip->SetpI(document::PackPayload(bmp));
+  strip->SetpW(20);
+  animation::TEffectRecord effect;
+  effect.X = x;
+  effect.Y = y;
+  stage.group.Effect(stage.group.AddEffect(effect)).Active = true;
+}
+
 class CardGeometryTest : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(CardGeometryTest, WindowSurroundsPictureAndPanelWithTheFrame) {
@@ -85,16 +98,8 @@ TEST(CardWindowTest, LayersPaintFrameThenPictureThenSpritesThenLabelsThenPanel) 
   stage.card.SetpMessageVisible(true);
   stage.card.SetpMessageBkColor(0x00FF00);
   stage.card.SetpLinkColor(0x0000FF);
-  // A 20 × 20 sprite of one colour over the bottom right corner, under the "menu" label.
-  animation::TSAN* strip = stage.group.NewStrip();
-  std::string bmp, error;
-  gfx::WriteBmp(gfx::Bitmap(20, 20, 0xABCDEF), bmp, error);
-  strip->SetpI(document::PackPayload(bmp));
-  strip->SetpW(20);
-  animation::TEffectRecord effect;
-  effect.X = 310;
-  effect.Y = 310;
-  stage.group.Effect(stage.group.AddEffect(effect)).Active = true;
+  // Over the bottom right corner, under the "menu" label.
+  AddSprite(stage, 310, 310);
   stage.view.Redraw(true);
   tlink& menu = stage.view.Links().MenuLabel();
   stage.view.CardMouseMove(50 + menu.Left() + 1, 50 + menu.Top() + 1);
@@ -137,20 +142,10 @@ TEST(CardWindowTest, QuickRedrawPutsOnlyThePictureLayerOnTheWindow) {
 // Quick redraws leave the labels alone while no sprite comes near them; what they show must
 // still be what a full redraw shows, frame after frame, as a sprite crosses both labels.
 TEST(CardWindowTest, QuickRedrawsShowWhatAFullRedrawShowsAsASpriteCrossesTheLabels) {
-  auto addSprite = [](CardStage& stage) {
-    animation::TSAN* strip = stage.group.NewStrip();
-    std::string bmp, error;
-    gfx::WriteBmp(gfx::Bitmap(20, 20, 0xABCDEF), bmp, error);
-    strip->SetpI(document::PackPayload(bmp));
-    strip->SetpW(20);
-    animation::TEffectRecord effect;
-    effect.Y = 315;
-    stage.group.Effect(stage.group.AddEffect(effect)).Active = true;
-  };
   CardStage quick, full;
   for (CardStage* stage : {&quick, &full}) {
     stage->card.SetpLink("https://example.org/a-long-link");
-    addSprite(*stage);
+    AddSprite(*stage, 0, 315);
   }
   quick.view.Redraw(true);
   for (const int x : {150, 0, 10, 60, 150, 250, 300, 320, 150, 100}) {
