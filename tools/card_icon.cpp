@@ -206,12 +206,7 @@ bool FirstIconGroup(const std::string& player, std::vector<IconFileImage>& image
   images.clear();
   for (size_t i = 0; i < count; ++i) {
     const size_t entry = kGroupHeaderSize + i * kGroupEntrySize;
-    IconFileImage image;
-    image.width = static_cast<uint8_t>(data[entry]);
-    image.height = static_cast<uint8_t>(data[entry + 1]);
-    image.colorCount = static_cast<uint8_t>(data[entry + 2]);
-    image.planes = static_cast<uint16_t>(ReadLe(data, entry + 4, 2));
-    image.bitCount = static_cast<uint16_t>(ReadLe(data, entry + 6, 2));
+    IconFileImage image = IconEntryFields(data, entry);
     const ResourceKey id = Number(ReadLe(data, entry + 12, 2));
     auto icon = std::find_if(leaves.begin(), leaves.end(), [&](const ResourceLeaf& leaf) {
       return leaf.type == Number(kIconResource) && leaf.name == id;

@@ -79,6 +79,16 @@ bool CheckBitmap(const IconFileImage& image, std::string& why) {
 
 }  // namespace
 
+IconFileImage IconEntryFields(const std::string& bytes, size_t at) {
+  IconFileImage image;
+  image.width = static_cast<uint8_t>(bytes[at]);
+  image.height = static_cast<uint8_t>(bytes[at + 1]);
+  image.colorCount = static_cast<uint8_t>(bytes[at + 2]);
+  image.planes = static_cast<uint16_t>(ReadLe(bytes, at + 4, 2));
+  image.bitCount = static_cast<uint16_t>(ReadLe(bytes, at + 6, 2));
+  return image;
+}
+
 bool ReadIconFile(const std::string& file, std::vector<IconFileImage>& images, std::string& why) {
   if (file.size() > kMaxIconFileSize) {
     why = "it is larger than " + std::to_string(kMaxIconFileSize >> 20) + " MiB";
@@ -111,12 +121,7 @@ bool ReadIconFile(const std::string& file, std::vector<IconFileImage>& images, s
       why = name + "lies outside the file";
       return false;
     }
-    IconFileImage image;
-    image.width = static_cast<uint8_t>(file[entry]);
-    image.height = static_cast<uint8_t>(file[entry + 1]);
-    image.colorCount = static_cast<uint8_t>(file[entry + 2]);
-    image.planes = static_cast<uint16_t>(ReadLe(file, entry + 4, 2));
-    image.bitCount = static_cast<uint16_t>(ReadLe(file, entry + 6, 2));
+    IconFileImage image = IconEntryFields(file, entry);
     image.data = file.substr(offset, size);
     std::string problem;
     const bool isPng = image.data.starts_with(std::string_view(kPngSignature, 8));

@@ -20,6 +20,10 @@ struct IconFileImage {
   std::string data;
 };
 
+// The fields that an .ico directory entry and an icon group resource entry share, from the
+// entry at `at`; the caller has checked that its 8 bytes are there. The image's bytes stay empty.
+IconFileImage IconEntryFields(const std::string& bytes, size_t at);
+
 inline constexpr size_t kMaxIconFileSize = 1 << 20;
 inline constexpr size_t kMaxIconImages = 32;
 
