@@ -63,15 +63,11 @@ masks+=$panel
 # shellcheck source=scripts/wine-session
 source "$root/scripts/wine-session" "$win64/wineprefix-dpi"
 program=
-holder=
 cleanup() {
   [[ -n $program ]] && kill "$program" 2>/dev/null
-  [[ -n $holder ]] && kill "$holder" 2>/dev/null
   wine_session_end
 }
 trap cleanup EXIT
-xprop -root -spy >/dev/null 2>&1 &
-holder=$!
 screen_w=1280
 screen_h=1024
 # Wine takes the screen's pixels per inch from the user's desktop settings.

@@ -39,16 +39,11 @@ make_card untitled ''
 # shellcheck source=scripts/wine-session
 source "$root/scripts/wine-session" "$win64/wineprefix-manners"
 program=
-holder=
 cleanup() {
   [[ -n $program ]] && kill "$program" 2>/dev/null
-  [[ -n $holder ]] && kill "$holder" 2>/dev/null
   wine_session_end
 }
 trap cleanup EXIT
-# Xvfb forgets the desktop colour whenever its last client leaves: one stays.
-xprop -root -spy >/dev/null 2>&1 &
-holder=$!
 desktop_colour=406080
 convert -size 1280x1024 "xc:#$desktop_colour" "$work/desktop.png"
 display -window root "$work/desktop.png" 2>/dev/null || true  # sets the background, then reports failure
