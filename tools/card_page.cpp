@@ -7,6 +7,8 @@
 #include <array>
 #include <climits>
 
+#include <zlib.h>
+
 #include "document/card_file.h"
 
 namespace tools {
@@ -29,6 +31,20 @@ std::string HtmlEscaped(std::string_view text) {
     }
   }
   return escaped;
+}
+
+// zlib's format, which the page unpacks with the browser's DecompressionStream("deflate").
+bool Deflated(std::string_view bytes, std::string& packed, std::string& error) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  packed.resize(size);
+  if (bytes.size() > ULONG_MAX ||
+      compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK) {
+    error = "the card could not be packed for the page";
+    return false;
+  }
+  packed.resize(size);
+  return true;
 }
 
 std::string StemOf(std::string_view name) { return std::string(name.substr(0, name.rfind('.'))); }
@@ -76,17 +92,21 @@ std::string PageSafeFileName(std::string_view name) {
 
 bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::string& page, std::string& error) {
   const std::string name = PageSafeFileName(parts.cardName);
-  // In the order they stand in the shell, each before the engine script, so that only the
-  // shell's own placeholders are filled.
+  // The card is packed: most of a full card is its player part, which packs to less than half,
+  // and the page is read and decoded that much sooner.
+  std::string packedCard;
+  if (!Deflated(parts.card, packedCard, error)) return false;
+  // In the order they stand in the shell. The shell's engine is in base64, which has no "@", so
+  // only the shell's own placeholders are found.
   const std::array<Placeholder, 5> placeholders = {
       Placeholder{"@TITLE@", HtmlEscaped(StemOf(name))},
       Placeholder{"@CARD_NAME@", HtmlEscaped(name)},
-      Placeholder{"@CARD_DATA@", Base64(parts.card)},
+      Placeholder{"@CARD_DATA@", Base64(packedCard)},
       Placeholder{"@LANGUAGE_DATA@", Base64(parts.language)},
       Placeholder{"@SOUND_DATA@", Base64(parts.sound)},
   };
   page.clear();
-  page.reserve(shell.size() + (parts.card.size() + parts.language.size() + parts.sound.size()) * 4 / 3 +
+  page.reserve(shell.size() + (packedCard.size() + parts.language.size() + parts.sound.size()) * 4 / 3 +
                64);
   size_t from = 0;
   for (const Placeholder& placeholder : placeholders) {

@@ -683,10 +683,11 @@ var VellumioHost = {
     VHost.settle(false);
   },
 
+  // The page's loader has unpacked the card before the engine starts.
   host_card_size__deps: ['$VHost'],
-  host_card_size: function() { return VHost.cardBytes('card-data').length; },
+  host_card_size: function() { return VHost.page.card ? VHost.page.card.length : 0; },
   host_card_bytes__deps: ['$VHost'],
-  host_card_bytes: function(buffer) { HEAPU8.set(VHost.cardBytes('card-data'), buffer); },
+  host_card_bytes: function(buffer) { HEAPU8.set(VHost.page.card, buffer); },
   host_language_size__deps: ['$VHost'],
   host_language_size: function() { return VHost.cardBytes('language-data').length; },
   host_language_bytes__deps: ['$VHost'],

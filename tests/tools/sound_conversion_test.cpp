@@ -24,6 +24,7 @@ extern "C" {
 
 #include "document/card_document.h"
 #include "gfx/bmp_writer.h"
+#include "tests/tools/carried_card.h"
 #include "tools/card_page.h"
 #include "tools/commands.h"
 #include "tools/midi_writer.h"
@@ -369,8 +370,7 @@ TEST(WebCommandSound, ConvertsMidiForThePageOrWarns) {
     const std::string text(std::istreambuf_iterator<char>(in), {});
     // The card's bytes, its MIDI among them, are in the page as they are.
     std::ifstream cardIn(card, std::ios::binary);
-    EXPECT_NE(text.find(Base64(std::string(std::istreambuf_iterator<char>(cardIn), {}))),
-              std::string::npos);
+    EXPECT_EQ(CarriedCard(text), std::string(std::istreambuf_iterator<char>(cardIn), {}));
     const bool converted = name == "good.mid";
     EXPECT_EQ(text.find("id=\"sound-data\"><") == std::string::npos, converted) << name;
     EXPECT_EQ(out.str().find("MIDI sound converted to MP3: 0.8 s") != std::string::npos,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gfx/bmp_writer.h"
+#include "tests/tools/carried_card.h"
 #include "tests/tools/command_run.h"
 #include "tools/card_page.h"
 #include "tools/commands.h"
@@ -109,8 +110,8 @@ TEST(CardPage, HoldsTheCardTheLanguageAndAPolicyWithoutNetwork) {
   std::string page, error;
   ASSERT_TRUE(MakeCardPage(PageTemplate(), parts, page, error)) << error;
 
-  EXPECT_NE(page.find("id=\"card-data\" data-name=\"Gr____e _1_.exe\">" + Base64(parts.card) + "<"),
-            std::string::npos);
+  EXPECT_NE(page.find("id=\"card-data\" data-name=\"Gr____e _1_.exe\">"), std::string::npos);
+  EXPECT_EQ(CarriedCard(page), parts.card);
   EXPECT_NE(page.find("id=\"language-data\">" + Base64("LLF") + "<"), std::string::npos);
   EXPECT_NE(page.find("id=\"sound-data\">" + Base64("MP3") + "<"), std::string::npos);
   EXPECT_NE(page.find("<title>Gr____e _1_</title>"), std::string::npos);
@@ -149,7 +150,7 @@ TEST_F(WebCommand, WritesOnePageHoldingTheCard) {
   std::string err;
   ASSERT_EQ(Run({card, "-o", Page()}, &err), 0) << err;
   const std::string page = ReadFile(Page());
-  EXPECT_NE(page.find(">" + Base64(ReadFile(card)) + "<"), std::string::npos);
+  EXPECT_EQ(CarriedCard(page), ReadFile(card));
   EXPECT_NE(page.find("id=\"engine-wasm\""), std::string::npos);
 }
 

@@ -8,6 +8,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { inspect, makeCard, stillManifest, tool, work, writeAsset } from './lib/cards.mjs';
 import { launchBrowser, openCard } from './lib/browser.mjs';
+import { carriedCard } from './lib/page_file.mjs';
 
 const playStop = (items) => items.filter((item) => ['Play', 'Stop'].includes(item.caption))
   .map((item) => `${item.caption} ${item.enabled ? 'enabled' : 'greyed'}`);
@@ -59,9 +60,8 @@ describe('a MIDI sound converted for the page', () => {
 
   it('stays MIDI in the card that the page carries', () => {
     const text = readFileSync(midi.page, 'latin1');
-    const base64 = text.match(/id="card-data"[^>]*>([^<]*)</)[1];
     const carried = path.join(work, 'converted-midi-carried.exe');
-    writeFileSync(carried, Buffer.from(base64, 'base64'));
+    writeFileSync(carried, carriedCard(text).bytes);
     assert.equal(inspect(carried).card.pSoundType, 1);
   });
 

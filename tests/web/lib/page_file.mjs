@@ -1,13 +1,22 @@
-// The page file and the card inside it: the page carries the card file's bytes in base64.
+// The page file and the card inside it: the page carries the card file's bytes packed in zlib's
+// format, in base64.
 import { readFileSync, writeFileSync } from 'node:fs';
+import { deflateSync, inflateSync } from 'node:zlib';
 import { inspect } from './cards.mjs';
 
-// Where the card's base64 stands in the page text; throws when it is not there exactly once.
+// Where the packed card stands in the page text, and the card file's bytes it holds.
+export function carriedCard(pageText) {
+  const found = /id="card-data"[^>]*>([^<]*)</.exec(pageText);
+  if (!found) throw new Error('the page carries no card');
+  const at = found.index + found[0].length - 1 - found[1].length;
+  return { at, length: found[1].length, bytes: inflateSync(Buffer.from(found[1], 'base64')) };
+}
+
+// Where the card stands in the page text; throws when the page carries another card.
 export function cardText(pageText, card) {
-  const encoded = readFileSync(card).toString('base64');
-  const at = pageText.indexOf(encoded);
-  if (at < 0 || pageText.indexOf(encoded, at + 1) >= 0) throw new Error('the page does not carry the card once in base64');
-  return { at, length: encoded.length };
+  const carried = carriedCard(pageText);
+  if (!carried.bytes.equals(readFileSync(card))) throw new Error('the page does not carry the card');
+  return { at: carried.at, length: carried.length };
 }
 
 // Writes a copy of the page of card whose card is cut off in the middle of its stream: the block
@@ -16,6 +25,6 @@ export function damagePage(page, card, out) {
   const text = readFileSync(page, 'latin1');
   const { at, length } = cardText(text, card);
   const cut = readFileSync(card).subarray(0, inspect(card).blockOffset + 400);
-  writeFileSync(out, text.slice(0, at) + cut.toString('base64') + text.slice(at + length), 'latin1');
+  writeFileSync(out, text.slice(0, at) + deflateSync(cut).toString('base64') + text.slice(at + length), 'latin1');
   return out;
 }
