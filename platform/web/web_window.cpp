@@ -42,7 +42,7 @@ void WebWindow::SetBounds(const Rect& bounds) {
   const Size oldClient = ClientSize();
   bounds_ = bounds;
   if (ClientSize() != oldClient) {
-    ResizeClientImage();
+    if (!clientImage_.Empty()) ResizeClientImage();
     paintPending_ = true;
   }
   host_window_place(id_, bounds.left, bounds.top, bounds.Width(), bounds.Height());
@@ -90,6 +90,7 @@ void WebWindow::SetCursorShape(CursorShape shape) { host_window_cursor(id_, stat
 void WebWindow::SetMouseCapture(bool captured) { host_window_capture(id_, captured); }
 
 void WebWindow::Present(const gfx::Bitmap& image, int x, int y) {
+  if (Size{clientImage_.Width(), clientImage_.Height()} != ClientSize()) ResizeClientImage();
   gfx::DrawBitmap(clientImage_, x, y, image);
   MarkChanged({x, y, x + image.Width(), y + image.Height()});
 }

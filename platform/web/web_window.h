@@ -46,6 +46,8 @@ class WebWindow : public Window {
   void Close();
 
  private:
+  // Gives the client image the client's size. A window nothing was presented to has none: the
+  // page shows its background colour, and a full-screen backdrop costs no pixels.
   void ResizeClientImage();
   // Adds a block of the client image to what the next flush sends.
   void MarkChanged(const Rect& block);
