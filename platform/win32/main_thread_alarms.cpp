@@ -83,7 +83,7 @@ void MainThreadAlarms::ArmTimer(int64_t wait) {
     timerSet_ = false;
     return;
   }
-  // Loops that look often (a wait with messages) would otherwise set the same moment again.
+  // A wait that keeps messages moving looks every millisecond: the same moment is set once.
   const DWORD due = GetTickCount() + static_cast<DWORD>(wait);
   if (timerSet_ && due == timerDue_) return;
   timerSet_ = SetTimer(target_, kTimer, static_cast<UINT>(std::max<int64_t>(wait, USER_TIMER_MINIMUM)), nullptr) != 0;
