@@ -1,55 +1,51 @@
 #include "animation/fast_timer.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace animation {
 
 TFastTimer::TFastTimer(platform::Platform& platform)
     : platform_(platform), periodStart_(platform.TickCount()) {
-  thread_ = platform_.StartWorker([this] { Execute(); });
+  alarm_ = platform_.StartAlarm([this] { return WaitBeforeTick(); }, [this] { Fire(); });
 }
 
-TFastTimer::~TFastTimer() {
-  Notify([this] { terminated_.store(true); });
-  thread_->Join();
-}
+TFastTimer::~TFastTimer() { alarm_.reset(); }
 
-template <typename Change>
-void TFastTimer::Notify(Change change) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    change();
-  }
-  changed_.notify_all();
+void TFastTimer::Changed() {
+  // None while the alarm ends, when a last pending tick may still run.
+  if (alarm_) alarm_->Reschedule();
 }
 
 void TFastTimer::SetInterval(int32_t milliseconds) {
-  Notify([&] { interval_.store(std::clamp(milliseconds, 0, kMaxInterval)); });
+  interval_.store(std::clamp(milliseconds, 0, kMaxInterval));
+  Changed();
 }
 
 void TFastTimer::SetEnabled(bool enabled) {
-  Notify([&] { enabled_.store(enabled); });
+  enabled_.store(enabled);
+  Changed();
 }
 
 void TFastTimer::SetOnTick(TickHandler handler) {
   onTick_ = std::move(handler);
-  Notify([this] { hasHandler_.store(static_cast<bool>(onTick_)); });
+  hasHandler_.store(static_cast<bool>(onTick_));
+  Changed();
 }
 
 void TFastTimer::RestUntil(uint32_t due) {
-  Notify([&] {
-    restUntil_.store(due);
-    resting_.store(Resting::Until);
-  });
+  restUntil_.store(due);
+  resting_.store(Resting::Until);
+  Changed();
 }
 
 void TFastTimer::Rest() {
-  Notify([this] { resting_.store(Resting::UntilWoken); });
+  resting_.store(Resting::UntilWoken);
+  Changed();
 }
 
 void TFastTimer::Wake() {
-  Notify([this] { resting_.store(Resting::No); });
+  resting_.store(Resting::No);
+  Changed();
 }
 
 int64_t TFastTimer::WaitBeforeTick() const {
@@ -65,32 +61,6 @@ int64_t TFastTimer::WaitBeforeTick() const {
   }
   // Never asleep for long at a time: a clock that jumps (as a test's does) is seen soon.
   return std::clamp<int64_t>(wait, 0, kMaxInterval);
-}
-
-void TFastTimer::Execute() {
-  try {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!terminated_.load()) {
-      const int64_t wait = WaitBeforeTick();
-      if (wait != 0 && !platform_.WorkersCanBlock()) {
-        // A fiber that blocked would stop the page: it looks again after a millisecond, and
-        // its Sleep gives the main fiber the turn meanwhile.
-        lock.unlock();
-        platform_.Sleep(1);
-        lock.lock();
-      } else if (wait < 0) {
-        changed_.wait(lock);
-      } else if (wait > 0) {
-        changed_.wait_for(lock, std::chrono::milliseconds(wait));
-      } else {
-        lock.unlock();
-        platform_.InvokeOnMainThread([this] { Fire(); });
-        lock.lock();
-      }
-    }
-  } catch (...) {
-    // The clock stops; the program goes on without animation.
-  }
 }
 
 void TFastTimer::Fire() {

@@ -1,18 +1,16 @@
-// TFastTimer: the frame clock. A worker thread keeps time in milliseconds and, each time the
-// interval has passed, makes the main thread run the handler and waits until it has. The
-// next interval is measured from the moment the handler returned, so ticks never queue up.
+// TFastTimer: the frame clock. It keeps time in milliseconds and, each time the interval has
+// passed, has the desktop run the handler on the main thread. The next interval is measured
+// from the moment the handler returned, so ticks never queue up.
 //
-// Between ticks the thread sleeps until the next one is due rather than polling, and the
-// handler may say that it has nothing to do before a later moment (or until woken), so a card
-// at rest costs no processor time.
+// Between ticks nothing wakes until the next one is due rather than polling, and the handler
+// may say that it has nothing to do before a later moment (or until woken), so a card at rest
+// costs no processor time.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include "platform/platform.h"
 
@@ -24,9 +22,10 @@ class TFastTimer {
 
   static constexpr int32_t kMaxInterval = 1000;
 
-  // Starts the thread at once: enabled, 1000 ms, no handler (so it idles).
+  // Starts at once: enabled, 1000 ms, no handler (so it idles). Its settings are changed on
+  // the main thread.
   explicit TFastTimer(platform::Platform& platform);
-  // Ends the thread. On the main thread a tick that is pending meanwhile still runs.
+  // Stops the clock. On the main thread a tick that is pending meanwhile still runs.
   ~TFastTimer();
   TFastTimer(const TFastTimer&) = delete;
   TFastTimer& operator=(const TFastTimer&) = delete;
@@ -36,7 +35,7 @@ class TFastTimer {
   int32_t Interval() const { return interval_.load(); }
   void SetEnabled(bool enabled);
   bool Enabled() const { return enabled_.load(); }
-  // Main thread only, with the clock disabled: the thread never touches the handler itself.
+  // With the clock disabled.
   void SetOnTick(TickHandler handler);
 
   // The handler has nothing to do before the tick count `due`: no tick comes earlier. The
@@ -50,30 +49,25 @@ class TFastTimer {
  private:
   enum class Resting : uint8_t { No, Until, UntilWoken };
 
-  void Execute();
-  // Milliseconds the thread may sleep before it looks again; 0 when a tick is due now, -1
-  // for as long as nothing wakes it.
+  // Milliseconds the clock may wait before it looks again; 0 when a tick is due now, -1 for
+  // as long as nothing changes.
   int64_t WaitBeforeTick() const;
   // Runs on the main thread; the handler's exceptions stop nothing.
   void Fire();
-  // Sets a value the thread waits on and wakes the thread to look at it.
-  template <typename Change>
-  void Notify(Change change);
+  // A value that the wait depends on has changed.
+  void Changed();
 
   platform::Platform& platform_;
-  std::atomic<bool> terminated_{false};
   std::atomic<bool> enabled_{true};
   std::atomic<int32_t> interval_{kMaxInterval};
   std::atomic<bool> hasHandler_{false};
-  // Taken on the main thread at construction and as each tick returns, so the thread's
-  // periods do not depend on when it gets to run.
+  // Taken on the main thread at construction and as each tick returns, so the periods do not
+  // depend on when the desktop gets to look.
   std::atomic<uint32_t> periodStart_;
   std::atomic<Resting> resting_{Resting::No};
   std::atomic<uint32_t> restUntil_{0};
-  std::mutex mutex_;
-  std::condition_variable changed_;
   TickHandler onTick_;
-  std::unique_ptr<platform::WorkerThread> thread_;
+  std::unique_ptr<platform::MainThreadAlarm> alarm_;
 };
 
 }  // namespace animation

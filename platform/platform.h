@@ -12,6 +12,7 @@
 #include "platform/dialog_services.h"
 #include "platform/file_system.h"
 #include "platform/geometry.h"
+#include "platform/main_thread_alarm.h"
 #include "platform/media_control.h"
 #include "platform/popup_menu.h"
 #include "platform/shell_services.h"
@@ -85,6 +86,11 @@ class Platform {
   // Runs call on the main thread and blocks the calling thread until it has run. Calls never
   // overlap one another or any event handler. Called on the main thread, runs call at once.
   virtual void InvokeOnMainThread(const std::function<void()>& call) = 0;
+  // Makes due run on the main thread whenever untilDue says it is due, as a worker's call
+  // handed over with InvokeOnMainThread would. Unless the desktop keeps the time in its own
+  // message wait, a worker sleeps until then.
+  virtual std::unique_ptr<MainThreadAlarm> StartAlarm(MainThreadAlarm::UntilDue untilDue,
+                                                      std::function<void()> due);
 
   // Whether copies of the card can be sent to the desktop and to the Start menu. A browser page
   // has no Start menu, and a page made from a bare card block has no player part to copy.

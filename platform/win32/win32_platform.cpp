@@ -38,6 +38,7 @@ Win32Platform::Win32Platform() : mainThreadId_(GetCurrentThreadId()) {
       CreateWindowExA(0, kApplicationClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
   SetWindowLongPtrA(applicationWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   calls_.SetTarget(applicationWindow_);
+  alarms_.SetTarget(applicationWindow_);
 }
 
 Win32Platform::~Win32Platform() {
@@ -52,6 +53,12 @@ LRESULT CALLBACK Win32Platform::ApplicationProcedure(HWND window, UINT message, 
   if (message == MainThreadCalls::kMessage) {
     if (auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
       self->calls_.RunPending();
+    }
+    return 0;
+  }
+  if (message == WM_TIMER && wParam == MainThreadAlarms::kTimer) {
+    if (auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
+      self->alarms_.RunDue();
     }
     return 0;
   }
@@ -114,14 +121,22 @@ void Win32Platform::Dispatch(MSG& message) {
 void Win32Platform::ProcessMessages() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) Dispatch(message);
+  alarms_.RunDue();
 }
 
 bool Win32Platform::WaitAndDispatch() {
   if (quit_) return false;
   MSG message;
-  if (GetMessageA(&message, nullptr, 0, 0) <= 0) {
-    quit_ = true;
-    return false;
+  if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    alarms_.SetStandIn(false);
+    for (;;) {
+      const int64_t wait = alarms_.RunDue();
+      const DWORD woken = MsgWaitForMultipleObjectsEx(0, nullptr, wait < 0 ? INFINITE : static_cast<DWORD>(wait),
+                                                      QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      // A wait that timed out saw no message: the next alarm is due.
+      if (woken != WAIT_TIMEOUT && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) break;
+    }
+    alarms_.SetStandIn(true);
   }
   Dispatch(message);
   return !quit_;
@@ -150,6 +165,11 @@ void Win32Platform::InvokeOnMainThread(const std::function<void()>& call) {
   } else {
     calls_.Invoke(call);
   }
+}
+
+std::unique_ptr<MainThreadAlarm> Win32Platform::StartAlarm(MainThreadAlarm::UntilDue untilDue,
+                                                           std::function<void()> due) {
+  return alarms_.Start(std::move(untilDue), std::move(due));
 }
 
 std::vector<std::string> Win32Platform::CommandLineArguments() {

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/win32/cursor_table.h"
 #include "platform/win32/gdi_text_renderer.h"
+#include "platform/win32/main_thread_alarms.h"
 #include "platform/win32/main_thread_calls.h"
 #include "platform/win32/mci_media_control.h"
 #include "platform/win32/win32_dialogs.h"
@@ -55,6 +56,7 @@ class Win32Platform : public Platform {
 
   std::unique_ptr<WorkerThread> StartWorker(std::function<void()> body) override;
   void InvokeOnMainThread(const std::function<void()>& call) override;
+  std::unique_ptr<MainThreadAlarm> StartAlarm(MainThreadAlarm::UntilDue untilDue, std::function<void()> due) override;
 
   std::vector<std::string> CommandLineArguments() override;
   std::string ExecutablePath() override;
@@ -72,7 +74,8 @@ class Win32Platform : public Platform {
   void RemoveWindow(Win32Window* window);
   // The live windows, oldest first.
   const std::vector<Win32Window*>& Windows() const { return windows_; }
-  // Waits for the next message and dispatches it; false once the program is to end (Quit,
+  // Waits for the next message, making the alarms' calls as they come due meanwhile, and
+  // dispatches it; false once the program is to end (Quit,
   // or WM_QUIT from elsewhere), which modal loops take as their end too.
   bool WaitAndDispatch();
 
@@ -84,6 +87,7 @@ class Win32Platform : public Platform {
   bool comReady_ = false;
   HWND applicationWindow_ = nullptr;
   MainThreadCalls calls_;
+  MainThreadAlarms alarms_;
   CursorTable cursors_;
   GdiTextRenderer fonts_;
   MciMediaControl media_;

@@ -12,6 +12,7 @@
 //                   Save As, and finally the end of the message loop
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
@@ -159,8 +160,8 @@ class Smoke {
   bool fullScreen_ = false;
   size_t step_ = 0;
 
-  std::unique_ptr<platform::WorkerThread> clock_;
-  std::atomic<bool> clockStop_{false};
+  std::unique_ptr<platform::MainThreadAlarm> clock_;
+  std::atomic<uint32_t> lastTick_{0};
   int ticks_ = 0;
   int ticksOffMain_ = 0;
 };
@@ -362,22 +363,21 @@ void Smoke::BuildWindow() {
   Say("ready: window");
 }
 
-// A stand-in for the frame clock: a call into the main thread every few milliseconds.
+// A stand-in for the frame clock: an alarm due every 10 milliseconds.
 void Smoke::StartClock() {
-  clock_ = desktop_.StartWorker([this] {
-    while (!clockStop_.load()) {
-      desktop_.Sleep(10);
-      desktop_.InvokeOnMainThread([this] {
+  constexpr int64_t kPeriod = 10;
+  lastTick_.store(desktop_.TickCount());
+  clock_ = desktop_.StartAlarm(
+      [this] { return std::max<int64_t>(0, kPeriod - int64_t{desktop_.TickCount() - lastTick_.load()}); },
+      [this] {
         ++ticks_;
         if (std::this_thread::get_id() != mainThread_) ++ticksOffMain_;
+        lastTick_.store(desktop_.TickCount());
       });
-    }
-  });
 }
 
 void Smoke::StopClock() {
-  clockStop_.store(true);
-  clock_->Join();
+  clock_.reset();
   Say("clock: " + std::string(ticks_ > 0 ? "ticked" : "never ticked") + ", " + std::to_string(ticksOffMain_) +
       " ticks off the main thread");
 }
@@ -475,9 +475,11 @@ void Smoke::ModalWindow() {
 }
 
 void Smoke::MessageBox() {
+  const int ticksBefore = ticks_;
   Say("ready: messagebox");
   desktop_.Dialogs().ShowMessage(nullptr, "Error", "Data corrupt", platform::MessageIcon::Error);
   Say("messagebox: closed");
+  Say(std::string("messagebox: clock ") + (ticks_ > ticksBefore ? "ticked" : "stood still") + " while open");
 }
 
 void Smoke::SaveAs() {

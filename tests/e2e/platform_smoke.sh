@@ -219,6 +219,7 @@ sleep 1
 shot messagebox
 keys_at 640 512 key Return
 wait_for "messagebox: closed"
+expect_line "messagebox: clock ticked while open"
 
 # Save As: a typed name gets the default extension.
 click 200 160 2
