@@ -100,11 +100,18 @@ var VellumioHost = {
         var sound = VHost.audios[id];
         if (sound.pending) {
           sound.pending = false;
-          sound.audio.play().catch(function() {});
+          VHost.audioOf(sound).play().catch(function() {});
         }
       }
       VHost.hint(false);
       if (VHost.wantFullScreen) VHost.fullScreen(true);
+    },
+    audioOf: function(sound) {
+      if (!sound.audio) {
+        sound.audio = new Audio();
+        sound.audio.src = sound.url;
+      }
+      return sound.audio;
     },
     hint: function(shown) {
       var hint = document.getElementById('sound-hint');
@@ -584,12 +591,11 @@ var VellumioHost = {
   },
 
   host_audio_open__deps: ['$VHost'],
+  // The media element is made when the sound first plays: the page cannot play it before the
+  // viewer's first gesture, and making it costs the card's first frame time.
   host_audio_open: function(id, bytes, length, kind) {
     var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], { type: kind == 1 ? 'audio/wav' : 'audio/mpeg' });
-    var url = URL.createObjectURL(blob), audio = new Audio();
-    audio.preload = 'auto';
-    audio.src = url;
-    VHost.audios[id] = { audio: audio, url: url, pending: false };
+    VHost.audios[id] = { audio: null, url: URL.createObjectURL(blob), pending: false };
     return 0;
   },
   host_audio_play__deps: ['$VHost'],
@@ -601,13 +607,13 @@ var VellumioHost = {
       VHost.hint(true);
       return;
     }
-    sound.audio.play().catch(function() {});
+    VHost.audioOf(sound).play().catch(function() {});
   },
   host_audio_stop__deps: ['$VHost'],
   host_audio_stop: function(id) {
     var sound = VHost.audios[id];
     sound.pending = false;
-    sound.audio.pause();
+    if (sound.audio) sound.audio.pause();
     var waiting = false;
     for (var other in VHost.audios) waiting = waiting || VHost.audios[other].pending;
     if (!waiting) VHost.hint(false);
@@ -617,14 +623,14 @@ var VellumioHost = {
     var sound = VHost.audios[id];
     if (!sound) return;
     _host_audio_stop(id);
-    sound.audio.removeAttribute('src');
+    if (sound.audio) sound.audio.removeAttribute('src');
     URL.revokeObjectURL(sound.url);
     delete VHost.audios[id];
   },
   host_audio_playing__deps: ['$VHost'],
   host_audio_playing: function(id) {
     var sound = VHost.audios[id];
-    return sound && (sound.pending || !sound.audio.paused) ? 1 : 0;
+    return sound && (sound.pending || (sound.audio && !sound.audio.paused)) ? 1 : 0;
   },
 
   host_open_link__deps: ['$VHost'],
