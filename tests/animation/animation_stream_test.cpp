@@ -90,6 +90,7 @@ class AnimationStreamTest : public testing::Test {
   }
 
   platform::headless::HeadlessPlatform desktop_;
+  int changes_ = 0;  // outlives the group, whose last pending tick may still report a change
   TSAG group_{desktop_};
 };
 
@@ -350,10 +351,9 @@ TEST_F(AnimationStreamTest, ADamagedSectionFailsAndLeavesTheGroupWorking) {
   EXPECT_FALSE(Load(document::StreamSignature() + std::string("\x04TSAG\x00\x05pNope\x02\x01\x00\x00", 16)));
   // Ticks are not held off by a load that failed.
   ASSERT_TRUE(Load(whole));
-  int changes = 0;
-  group_.SetOnChange([&](TSAG&) { ++changes; });
+  group_.SetOnChange([this](TSAG&) { ++changes_; });
   group_.Tick();
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changes_, 1);
 }
 
 }  // namespace

@@ -256,15 +256,15 @@ TEST_F(GroupTest, AFailingChangeHandlerLeavesTheGroupTicking) {
   TEffectRecord effect = On(0);
   effect.Delay = 10;
   AddActive(effect);
-  int calls = 0;
-  group_.SetOnChange([&](TSAG&) {
-    ++calls;
+  const int before = changes_;
+  group_.SetOnChange([this](TSAG&) {
+    ++changes_;
     throw std::runtime_error("repaint failed");
   });
   group_.Tick();
   desktop_.Clock().Advance(10);
   group_.Tick();
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(changes_ - before, 2);
   EXPECT_EQ(group_.Effect(0).Frame, 2);
 }
 
