@@ -129,6 +129,11 @@ void WebPlatform::InvokeOnMainThread(const std::function<void()>& call) {
   }
 }
 
+std::unique_ptr<MainThreadAlarm> WebPlatform::StartAlarm(MainThreadAlarm::UntilDue untilDue,
+                                                        std::function<void()> due) {
+  return alarms_.Start(std::move(untilDue), std::move(due));
+}
+
 void WebPlatform::RemoveWindow(int id) {
   windows_.erase(id);
   modals_.erase(std::remove_if(modals_.begin(), modals_.end(), [id](WebWindow* w) { return w->Id() == id; }),
@@ -146,12 +151,14 @@ void WebPlatform::WaitUntil(const std::function<bool()>& done) {
 void WebPlatform::Yield(int32_t milliseconds) {
   for (const auto& [id, window] : windows_) window->FlushPixels();
   fibers_.RunDue();
+  const int64_t alarm = alarms_.RunDue();
   for (const auto& [id, window] : windows_) window->FlushPixels();
   // Posted tasks run with the next messages: wait no longer than it takes the browser to turn.
   int32_t wait = posted_.empty() ? milliseconds : 0;
   if (!frozenClock_) {
     const int32_t worker = fibers_.UntilNext();
     if (worker >= 0 && (wait < 0 || worker < wait)) wait = worker;
+    if (alarm >= 0 && (wait < 0 || alarm < wait)) wait = static_cast<int32_t>(alarm);
   }
   host_wait(wait);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/main_thread_alarms.h"
 #include "platform/platform.h"
 #include "platform/web/cooperative_worker.h"
 #include "platform/web/web_dialogs.h"
@@ -63,6 +64,10 @@ class WebPlatform : public Platform {
   std::unique_ptr<WorkerThread> StartWorker(std::function<void()> body) override;
   bool WorkersCanBlock() const override { return false; }
   void InvokeOnMainThread(const std::function<void()>& call) override;
+  // The page's waits keep the time: the frame clock needs no worker, and a card at rest
+  // wakes nothing.
+  std::unique_ptr<MainThreadAlarm> StartAlarm(MainThreadAlarm::UntilDue untilDue,
+                                              std::function<void()> due) override;
 
   bool CanSendToDesktop() override { return hasPlayerPart_; }
   bool CanSendToStartButton() override { return false; }
@@ -128,6 +133,7 @@ class WebPlatform : public Platform {
   bool boxClosed_ = false;
   std::string expectedDownload_;
   FiberScheduler fibers_;
+  MainThreadAlarms alarms_;
 };
 
 }  // namespace platform::web

@@ -56,7 +56,7 @@ LRESULT CALLBACK Win32Platform::ApplicationProcedure(HWND window, UINT message, 
     }
     return 0;
   }
-  if (message == WM_TIMER && wParam == MainThreadAlarms::kTimer) {
+  if (message == WM_TIMER && wParam == StandInAlarms::kTimer) {
     if (auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
       self->alarms_.RunDue();
     }

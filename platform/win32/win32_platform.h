@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "platform/win32/cursor_table.h"
 #include "platform/win32/gdi_text_renderer.h"
-#include "platform/win32/main_thread_alarms.h"
+#include "platform/win32/stand_in_alarms.h"
 #include "platform/win32/main_thread_calls.h"
 #include "platform/win32/mci_media_control.h"
 #include "platform/win32/win32_dialogs.h"
@@ -87,7 +87,7 @@ class Win32Platform : public Platform {
   bool comReady_ = false;
   HWND applicationWindow_ = nullptr;
   MainThreadCalls calls_;
-  MainThreadAlarms alarms_;
+  StandInAlarms alarms_;
   CursorTable cursors_;
   GdiTextRenderer fonts_;
   MciMediaControl media_;

@@ -1,8 +1,8 @@
-#include "platform/win32/main_thread_alarms.h"
+#include "platform/main_thread_alarms.h"
 
 #include <algorithm>
 
-namespace platform::win32 {
+namespace platform {
 
 class MainThreadAlarms::Alarm : public MainThreadAlarm {
  public:
@@ -61,33 +61,12 @@ int64_t MainThreadAlarms::RunDue() {
   }
   running_ = false;
   const int64_t next = UntilNext();
-  if (standIn_) ArmTimer(next);
+  NextChanged(next);
   return next;
 }
 
 void MainThreadAlarms::Rescheduled() {
-  // A running call is followed by a look at every alarm anyway.
-  if (standIn_ && !running_) ArmTimer(UntilNext());
+  if (!running_) NextChanged(UntilNext());
 }
 
-void MainThreadAlarms::SetStandIn(bool on) {
-  if (on == standIn_) return;
-  standIn_ = on;
-  ArmTimer(on ? UntilNext() : -1);
-}
-
-void MainThreadAlarms::ArmTimer(int64_t wait) {
-  if (!target_) return;
-  if (wait < 0) {
-    if (timerSet_) KillTimer(target_, kTimer);
-    timerSet_ = false;
-    return;
-  }
-  // A wait that keeps messages moving looks every millisecond: the same moment is set once.
-  const DWORD due = GetTickCount() + static_cast<DWORD>(wait);
-  if (timerSet_ && due == timerDue_) return;
-  timerSet_ = SetTimer(target_, kTimer, static_cast<UINT>(std::max<int64_t>(wait, USER_TIMER_MINIMUM)), nullptr) != 0;
-  timerDue_ = due;
-}
-
-}  // namespace platform::win32
+}  // namespace platform
