@@ -11,9 +11,9 @@
 #include "platform/platform.h"
 #include "platform/win32/cursor_table.h"
 #include "platform/win32/gdi_text_renderer.h"
-#include "platform/win32/stand_in_alarms.h"
 #include "platform/win32/main_thread_calls.h"
 #include "platform/win32/mci_media_control.h"
+#include "platform/win32/stand_in_alarms.h"
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_shell.h"
@@ -75,8 +75,8 @@ class Win32Platform : public Platform {
   // The live windows, oldest first.
   const std::vector<Win32Window*>& Windows() const { return windows_; }
   // Waits for the next message, making the alarms' calls as they come due meanwhile, and
-  // dispatches it; false once the program is to end (Quit,
-  // or WM_QUIT from elsewhere), which modal loops take as their end too.
+  // dispatches it; false once the program is to end (Quit, or WM_QUIT from elsewhere), which
+  // modal loops take as their end too.
   bool WaitAndDispatch();
 
  private:
