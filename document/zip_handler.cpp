@@ -33,9 +33,9 @@ std::unique_ptr<TZipHandler>& ZipHandlerSlot() {
 
 }  // namespace
 
-Bytes PackPayload(std::string_view data) {
+Bytes PackPayload(std::string_view data, CompressionLevel level) {
   MemoryStream packed;
-  TCompressionStream compressor(CompressionLevel::Fastest, packed);
+  TCompressionStream compressor(level, packed);
   compressor.Write(data.data(), data.size());
   compressor.Finish();
   return std::move(packed.Data());

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "document/byte_stream.h"
+#include "document/zlib_stream.h"
 
 namespace document {
 
@@ -14,8 +15,10 @@ namespace document {
 // damaged instead of being allowed to exhaust memory.
 inline constexpr uint64_t kMaxUnpackedPayload = uint64_t{512} << 20;
 
-// Both throw EZlibError (damaged data, or a result past the limit) or std::bad_alloc.
-Bytes PackPayload(std::string_view data);
+// Both throw EZlibError (damaged data, or a result past the limit) or std::bad_alloc. A card's
+// own payloads are packed at the fastest level; a level of its own is for whole files that
+// travel, such as the card a card page carries.
+Bytes PackPayload(std::string_view data, CompressionLevel level = CompressionLevel::Fastest);
 // Unpacks the payload that starts at the source's position, up to the end of its zlib stream
 // or of the source. A payload cut short yields what its bytes hold.
 Bytes UnpackPayload(ByteStream& source, uint64_t limit = kMaxUnpackedPayload);

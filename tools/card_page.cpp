@@ -7,9 +7,8 @@
 #include <array>
 #include <climits>
 
-#include <zlib.h>
-
 #include "document/card_file.h"
+#include "document/zip_handler.h"
 
 namespace tools {
 namespace {
@@ -31,20 +30,6 @@ std::string HtmlEscaped(std::string_view text) {
     }
   }
   return escaped;
-}
-
-// zlib's format, which the page unpacks with the browser's DecompressionStream("deflate").
-bool Deflated(std::string_view bytes, std::string& packed, std::string& error) {
-  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-  packed.resize(size);
-  if (bytes.size() > ULONG_MAX ||
-      compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK) {
-    error = "the card could not be packed for the page";
-    return false;
-  }
-  packed.resize(size);
-  return true;
 }
 
 std::string StemOf(std::string_view name) { return std::string(name.substr(0, name.rfind('.'))); }
@@ -94,8 +79,14 @@ bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::strin
   const std::string name = PageSafeFileName(parts.cardName);
   // The card is packed: most of a full card is its player part, which packs to less than half,
   // and the page is read and decoded that much sooner.
+  // zlib's format, which the page unpacks with the browser's DecompressionStream("deflate").
   std::string packedCard;
-  if (!Deflated(parts.card, packedCard, error)) return false;
+  try {
+    packedCard = document::PackPayload(parts.card, document::CompressionLevel::Best);
+  } catch (const std::exception&) {
+    error = "the card could not be packed for the page";
+    return false;
+  }
   // In the order they stand in the shell. The shell's engine is in base64, which has no "@", so
   // only the shell's own placeholders are found.
   const std::array<Placeholder, 5> placeholders = {

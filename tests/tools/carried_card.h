@@ -1,10 +1,12 @@
 // The card file a card page carries: base64 of the card packed in zlib's format.
 #pragma once
 
-#include <zlib.h>
-
+#include <exception>
 #include <string>
 #include <string_view>
+
+#include "document/byte_stream.h"
+#include "document/zip_handler.h"
 
 namespace tools {
 
@@ -24,14 +26,12 @@ inline std::string CarriedCard(std::string_view page) {
     bits = bits << 6 | static_cast<uint32_t>(digit);
     if ((count += 6) >= 8) packed += static_cast<char>(bits >> (count -= 8) & 0xFF);
   }
-  std::string card(packed.size() * 20 + 1024, '\0');
-  uLongf size = card.size();
-  if (uncompress(reinterpret_cast<Bytef*>(card.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                 packed.size()) != Z_OK) {
+  try {
+    document::MemoryStream stream(std::move(packed));
+    return document::UnpackPayload(stream);
+  } catch (const std::exception&) {
     return {};
   }
-  card.resize(size);
-  return card;
 }
 
 }  // namespace tools
