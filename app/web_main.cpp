@@ -2,7 +2,6 @@
 // the page's memory (with the language file, when the page has one, where the player looks for
 // it), and the player runs over the browser's desktop.
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +19,9 @@ namespace {
 constexpr char kCardFolder[] = "/card/";
 
 std::vector<uint8_t> HostBytes(int32_t size, void (*read)(uint8_t*)) {
-  if (size <= 0) return {};
-  // Read into memory that nothing fills first, then copied whole: zeroing a card's bytes one by
-  // one first costs the card's first frame more than the copy.
-  const std::unique_ptr<uint8_t[]> unfilled(new uint8_t[static_cast<size_t>(size)]);
-  read(unfilled.get());
-  return std::vector<uint8_t>(unfilled.get(), unfilled.get() + size);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size > 0 ? size : 0));
+  if (!bytes.empty()) read(bytes.data());
+  return bytes;
 }
 
 std::string CardName() {
