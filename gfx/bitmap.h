@@ -66,7 +66,17 @@ class Bitmap {
   // Callers check sizes against their own limits before they get here. Throws std::bad_alloc
   // when the memory is not there, and then leaves the bitmap exactly as it was: size and
   // pixels always agree.
-  void Resize(int width, int height, Pixel fill = 0xFFFFFF);
+  void Resize(int width, int height, Pixel fill = 0xFFFFFF) {
+    const int newWidth = width > 0 ? width : 0;
+    const int newHeight = height > 0 ? height : 0;
+    // 64-bit count: on a 32-bit build width × height can pass what size_t holds.
+    const uint64_t count = static_cast<uint64_t>(newWidth) * static_cast<uint64_t>(newHeight);
+    if (count > std::vector<Pixel>().max_size()) throw std::bad_alloc();
+    std::vector<Pixel> pixels(static_cast<size_t>(count), fill);
+    pixels_.swap(pixels);
+    width_ = newWidth;
+    height_ = newHeight;
+  }
 
   Pixel* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
   const Pixel* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
