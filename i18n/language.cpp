@@ -18,6 +18,14 @@ using document::Scramble;
 using document::ScrambleMode;
 using platform::UpperCaseAscii;
 
+// A key as the file stores it, unscrambled. An empty key scrambles as the default one; holding
+// that one instead keeps the table's entries the same when it is written back, since an empty
+// text is not written.
+Bytes KeyFromFile(const Bytes& stored, std::string_view fileKey) {
+  if (stored.empty()) return Bytes(document::kDefaultScrambleKey);
+  return Scramble(stored, fileKey, ScrambleMode::Add);
+}
+
 }  // namespace
 
 TLanguage::TLanguage() { ResetLanguage(); }
@@ -31,10 +39,10 @@ const document::PropertyList& TLanguage::Properties() const {
                               [](TLanguage& t, Bytes value) { t.p_ = std::move(value); }),
       TextProperty<TLanguage>(
           "pA", [](const TLanguage& t) { return Scramble(t.keyA_, kKeyC, ScrambleMode::Subtract); },
-          [](TLanguage& t, Bytes value) { t.keyA_ = Scramble(value, kKeyC, ScrambleMode::Add); }),
+          [](TLanguage& t, Bytes value) { t.keyA_ = KeyFromFile(value, kKeyC); }),
       TextProperty<TLanguage>(
           "pB", [](const TLanguage& t) { return Scramble(t.keyB_, kKeyD, ScrambleMode::Subtract); },
-          [](TLanguage& t, Bytes value) { t.keyB_ = Scramble(value, kKeyD, ScrambleMode::Add); }),
+          [](TLanguage& t, Bytes value) { t.keyB_ = KeyFromFile(value, kKeyD); }),
       TextProperty<TLanguage>("pD", &TLanguage::d_,
                               [](TLanguage& t, Bytes value) { t.d_ = std::move(value); }),
       TextProperty<TLanguage>("pI", &TLanguage::ItemStreams, &TLanguage::SetItemStreams),

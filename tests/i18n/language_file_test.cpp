@@ -94,6 +94,31 @@ TEST(LanguageFileTest, AFilesOwnKeysReadItsEntries) {
       << "a reset brings the default keys back";
 }
 
+TEST(LanguageFileTest, EmptyKeysReadAndWriteBackTheSameEntries) {
+  // An empty key scrambles as the general default, which is not the table's default key.
+  const std::string bytes =
+      StreamBuilder()
+          .Header()
+          .Text("pA", "")
+          .Text("pB", "")
+          .LongText("pI", ItemStream(Scramble("Play", document::kDefaultScrambleKey, ScrambleMode::Add),
+                                     Scramble("Jouer", document::kDefaultScrambleKey, ScrambleMode::Add)))
+          .End()
+          .Bytes();
+  bool read = false;
+  auto table = Read(bytes, &read);
+  ASSERT_TRUE(read) << table->LastError();
+  ASSERT_EQ(table->Count(), 1);
+  EXPECT_EQ(table->Source(0), "Play");
+  EXPECT_EQ(table->Translation(0), "Jouer");
+
+  auto again = Read(LanguageFileBytes(*table), &read);
+  ASSERT_TRUE(read) << again->LastError();
+  ASSERT_EQ(again->Count(), 1);
+  EXPECT_EQ(again->Source(0), "Play");
+  EXPECT_EQ(again->Translation(0), "Jouer");
+}
+
 TEST(LanguageFileTest, AtMost4000EntriesAreRead) {
   std::string items;
   for (int i = 0; i <= TLanguage::kMaxEntries; ++i) items += DefaultItem("Text " + std::to_string(i), "T");
