@@ -77,9 +77,9 @@ std::string PageSafeFileName(std::string_view name) {
 
 bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::string& page, std::string& error) {
   const std::string name = PageSafeFileName(parts.cardName);
-  // The card is packed: most of a full card is its player part, which packs to less than half,
-  // and the page is read and decoded that much sooner.
-  // zlib's format, which the page unpacks with the browser's DecompressionStream("deflate").
+  // The card is packed in zlib's format, which the page unpacks with the browser's
+  // DecompressionStream("deflate"): most of a full card is its player part, which packs to less
+  // than half, and the page is read and decoded that much sooner.
   std::string packedCard;
   try {
     packedCard = document::PackPayload(parts.card, document::CompressionLevel::Best);
