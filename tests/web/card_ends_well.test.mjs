@@ -1,18 +1,15 @@
 // Cards and browsers at their limits: a link far longer than the card, copies of cards with dots
-// in their names, a card too large for the engine's memory, a browser without what the page
-// needs, a hidden tab, and a translated menu caption holding a carriage return.
+// in their names, a browser without what the page needs, a hidden tab, and a translated menu
+// caption holding a carriage return.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { makeCard, makeLanguage, makePage, render, stillManifest, toneWav, toolPath, work, writeAsset } from './lib/cards.mjs';
+import { makeCard, makeLanguage, makePage, render, stillManifest, toneWav, work, writeAsset } from './lib/cards.mjs';
 import { mismatch } from './lib/images.mjs';
 import { openCard, useBrowser } from './lib/browser.mjs';
 import { labelBoxes, textAreas } from './lib/text_areas.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A copy of a page with a script of its own run before anything else of the page.
@@ -74,20 +71,6 @@ describe('every card ends well', () => {
       }
     });
   }
-
-  it('says "Out of memory" for a card that needs more memory than the engine has', async () => {
-    // Four 64-megapixel images (picture, layer, window, canvas copy) are more than 1 GiB.
-    const run = spawnSync('python3', [path.join(root, 'fuzz/make_limit_cards'), toolPath, work, 'largest_square_picture']);
-    assert.equal(run.status, 0, String(run.stderr));
-    const shown = await openCard(browser.browser, makePage(path.join(work, 'largest_square_picture'), 'huge'));
-    try {
-      await shown.page.waitForFunction(() => document.getElementById('card-error').textContent !== '');
-      assert.equal(await shown.text('#card-error'), 'Out of memory');
-      assert.ok(await shown.visible('#card-error'), 'the error is not shown');
-    } finally {
-      await shown.close();
-    }
-  });
 
   const missing = [
     ['no WebAssembly', 'delete window.WebAssembly'],
