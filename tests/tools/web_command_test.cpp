@@ -8,10 +8,10 @@
 #include <string>
 
 #include "gfx/bmp_writer.h"
+#include "page/card_page.h"
 #include "tests/tools/carried_card.h"
 #include "tests/tools/command_run.h"
-#include "page/card_page.h"
-#include "tools/commands.h"
+#include "tools/commands/commands.h"
 
 namespace tools {
 namespace {
