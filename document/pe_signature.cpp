@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/byte_order.h"
+
 namespace document {
 namespace {
 
@@ -18,26 +20,20 @@ constexpr size_t kPe32PlusDirectoryCountField = 108;
 constexpr size_t kSecurityDirectory = 4;
 constexpr size_t kDirectoryEntrySize = 8;
 
-uint32_t Read(const Bytes& bytes, size_t at, size_t width) {
-  uint32_t value = 0;
-  for (size_t i = width; i-- > 0;) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
-  return value;
-}
-
 void Clear(Bytes& bytes, size_t at, size_t width) { bytes.replace(at, width, width, '\0'); }
 
 }  // namespace
 
 bool RemoveSignature(Bytes& image) {
   if (image.size() < kNewHeaderOffsetField + 4 || image.compare(0, 2, "MZ") != 0) return false;
-  const size_t peHeader = Read(image, kNewHeaderOffsetField, 4);
+  const size_t peHeader = base::ReadLe32(image, kNewHeaderOffsetField);
   const size_t optionalHeader = peHeader + 4 + kCoffHeaderSize;
   if (peHeader > image.size() || image.size() - peHeader < 4 + kCoffHeaderSize + 2 ||
       image.compare(peHeader, 4, std::string_view("PE\0\0", 4)) != 0) {
     return false;
   }
-  const size_t optionalSize = Read(image, peHeader + 4 + kOptionalHeaderSizeField, 2);
-  const uint16_t magic = static_cast<uint16_t>(Read(image, optionalHeader, 2));
+  const size_t optionalSize = base::ReadLe16(image, peHeader + 4 + kOptionalHeaderSizeField);
+  const uint16_t magic = base::ReadLe16(image, optionalHeader);
   size_t countField = 0;
   if (magic == kPe32Magic) {
     countField = kPe32DirectoryCountField;
@@ -48,11 +44,11 @@ bool RemoveSignature(Bytes& image) {
   }
   const size_t entry = countField + 4 + kSecurityDirectory * kDirectoryEntrySize;
   if (optionalSize < entry + kDirectoryEntrySize || image.size() - optionalHeader < entry + kDirectoryEntrySize ||
-      Read(image, optionalHeader + countField, 4) <= kSecurityDirectory) {
+      base::ReadLe32(image, optionalHeader + countField) <= kSecurityDirectory) {
     return false;
   }
-  const size_t certificates = Read(image, optionalHeader + entry, 4);
-  const size_t certificatesSize = Read(image, optionalHeader + entry + 4, 4);
+  const size_t certificates = base::ReadLe32(image, optionalHeader + entry);
+  const size_t certificatesSize = base::ReadLe32(image, optionalHeader + entry + 4);
   if (certificates == 0 && certificatesSize == 0) return false;
 
   Clear(image, optionalHeader + entry, kDirectoryEntrySize);

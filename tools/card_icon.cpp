@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/little_endian.h"
+#include "base/byte_order.h"
 #include "tools/pe_image.h"
 #include "tools/pe_resources.h"
 
@@ -21,19 +21,19 @@ uint64_t AlignUp(uint64_t value, uint64_t alignment) { return (value + alignment
 // The icon group resource: the icon file's directory with resource numbers in place of offsets.
 std::string GroupData(const std::vector<IconFileImage>& images, uint32_t firstId) {
   std::string group;
-  AppendLe(group, 0, 2);
-  AppendLe(group, 1, 2);
-  AppendLe(group, static_cast<uint32_t>(images.size()), 2);
+  base::AppendLe16(group, 0);
+  base::AppendLe16(group, 1);
+  base::AppendLe16(group, static_cast<uint16_t>(images.size()));
   for (size_t i = 0; i < images.size(); ++i) {
     const IconFileImage& image = images[i];
     group += static_cast<char>(image.width);
     group += static_cast<char>(image.height);
     group += static_cast<char>(image.colorCount);
     group += '\0';
-    AppendLe(group, image.planes, 2);
-    AppendLe(group, image.bitCount, 2);
-    AppendLe(group, static_cast<uint32_t>(image.data.size()), 4);
-    AppendLe(group, static_cast<uint32_t>(firstId + i), 2);
+    base::AppendLe16(group, image.planes);
+    base::AppendLe16(group, image.bitCount);
+    base::AppendLe32(group, static_cast<uint32_t>(image.data.size()));
+    base::AppendLe16(group, static_cast<uint16_t>(firstId + i));
   }
   return group;
 }
@@ -56,13 +56,13 @@ uint64_t LoadedEnd(const std::vector<PeSection>& sections, size_t count) {
 
 // A checksum of zero means none; any other must match the changed bytes.
 void UpdateChecksum(std::string& image, const PeImage& pe) {
-  if (ReadLe(image, pe.ChecksumField(), 4) != 0) {
-    WriteLe(image, pe.ChecksumField(), PeChecksum(image, pe.ChecksumField()), 4);
+  if (base::ReadLe32(image, pe.ChecksumField()) != 0) {
+    base::WriteLe32(image, pe.ChecksumField(), PeChecksum(image, pe.ChecksumField()));
   }
 }
 
 void AddToField(std::string& image, size_t field, int64_t change) {
-  WriteLe(image, field, static_cast<uint32_t>(ReadLe(image, field, 4) + change), 4);
+  base::WriteLe32(image, field, static_cast<uint32_t>(base::ReadLe32(image, field) + change));
 }
 
 // The card's group takes the first group's place, the one the desktop shows, in its language.
@@ -124,14 +124,14 @@ bool AppendSection(std::string& player, const PeImage& pe, uint64_t address, con
   player += contents;
   player.resize(rawOffset + rawSize, '\0');
   player.replace(header, 8, std::string(kSectionName, 8));
-  WriteLe(player, header + 8, static_cast<uint32_t>(contents.size()), 4);
-  WriteLe(player, header + 12, static_cast<uint32_t>(address), 4);
-  WriteLe(player, header + 16, static_cast<uint32_t>(rawSize), 4);
-  WriteLe(player, header + 20, static_cast<uint32_t>(rawOffset), 4);
-  WriteLe(player, header + 36, kSectionCharacteristics, 4);
-  WriteLe(player, pe.SectionCountField(), static_cast<uint32_t>(pe.Sections().size() + 1), 2);
-  WriteLe(player, pe.ImageSizeField(), static_cast<uint32_t>(AlignUp(address + contents.size(), pe.SectionAlignment())),
-          4);
+  base::WriteLe32(player, header + 8, static_cast<uint32_t>(contents.size()));
+  base::WriteLe32(player, header + 12, static_cast<uint32_t>(address));
+  base::WriteLe32(player, header + 16, static_cast<uint32_t>(rawSize));
+  base::WriteLe32(player, header + 20, static_cast<uint32_t>(rawOffset));
+  base::WriteLe32(player, header + 36, kSectionCharacteristics);
+  base::WriteLe16(player, pe.SectionCountField(), static_cast<uint16_t>(pe.Sections().size() + 1));
+  base::WriteLe32(player, pe.ImageSizeField(),
+                  static_cast<uint32_t>(AlignUp(address + contents.size(), pe.SectionAlignment())));
   AddToField(player, pe.InitializedDataField(), static_cast<int64_t>(rawSize));
   return true;
 }
@@ -156,8 +156,8 @@ bool PutCardIcon(std::string& image, const std::vector<IconFileImage>& images, s
   contents.resize(AlignUp(contents.size(), 4), '\0');
   contents += player.substr(directory, kTrailerSize);
   if (!AppendSection(player, pe, address, contents, why)) return false;
-  WriteLe(player, directory, static_cast<uint32_t>(address), 4);
-  WriteLe(player, directory + 4, static_cast<uint32_t>(treeSize), 4);
+  base::WriteLe32(player, directory, static_cast<uint32_t>(address));
+  base::WriteLe32(player, directory + 4, static_cast<uint32_t>(treeSize));
   UpdateChecksum(player, pe);
   image = std::move(player);
   return true;
@@ -175,11 +175,10 @@ bool RemoveCardIcon(std::string& player) {
   const size_t directory = pe.DirectoryEntry(PeImage::kResourceDirectory);
   player.replace(directory, kTrailerSize, player, section.rawOffset + section.virtualSize - kTrailerSize, kTrailerSize);
   player.replace(pe.SectionHeader(last), PeImage::kSectionHeaderSize, PeImage::kSectionHeaderSize, '\0');
-  WriteLe(player, pe.SectionCountField(), static_cast<uint32_t>(last), 2);
-  WriteLe(player, pe.ImageSizeField(),
-          static_cast<uint32_t>(AlignUp(std::max<uint64_t>(LoadedEnd(pe.Sections(), last), pe.HeadersEnd()),
-                                        pe.SectionAlignment())),
-          4);
+  base::WriteLe16(player, pe.SectionCountField(), static_cast<uint16_t>(last));
+  base::WriteLe32(player, pe.ImageSizeField(),
+                  static_cast<uint32_t>(AlignUp(std::max<uint64_t>(LoadedEnd(pe.Sections(), last), pe.HeadersEnd()),
+                                                pe.SectionAlignment())));
   AddToField(player, pe.InitializedDataField(), -static_cast<int64_t>(section.rawSize));
   player.resize(section.rawOffset);
   UpdateChecksum(player, pe);
@@ -201,13 +200,13 @@ bool FirstIconGroup(const std::string& player, std::vector<IconFileImage>& image
     return false;
   }
   if (!ResourceData(player, pe, *group, data) || data.size() < kGroupHeaderSize) return false;
-  const size_t count = ReadLe(data, 4, 2);
+  const size_t count = base::ReadLe16(data, 4);
   if ((data.size() - kGroupHeaderSize) / kGroupEntrySize < count) return false;
   images.clear();
   for (size_t i = 0; i < count; ++i) {
     const size_t entry = kGroupHeaderSize + i * kGroupEntrySize;
     IconFileImage image = IconEntryFields(data, entry);
-    const ResourceKey id = Number(ReadLe(data, entry + 12, 2));
+    const ResourceKey id = Number(base::ReadLe16(data, entry + 12));
     auto icon = std::find_if(leaves.begin(), leaves.end(), [&](const ResourceLeaf& leaf) {
       return leaf.type == Number(kIconResource) && leaf.name == id;
     });

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "base/windows_1252.h"
 #include "document/card_block.h"
 #include "document/card_file.h"
 #include "document/pe_signature.h"
@@ -17,7 +18,6 @@
 #include "tools/photo_files.h"
 #include "tools/screen_fit.h"
 #include "tools/tool_animations.h"
-#include "tools/windows_1252.h"
 
 namespace tools {
 namespace {
@@ -177,7 +177,7 @@ bool PictureFromFile(const std::string& key, const std::string& path, document::
 
 bool Windows1252Text(const std::string& key, const std::string& utf8, document::Bytes& text,
                      std::string& error) {
-  std::optional<std::string> converted = Utf8ToWindows1252(utf8);
+  std::optional<std::string> converted = base::Utf8ToWindows1252(utf8);
   if (!converted) {
     error = "manifest key \"" + key + "\" holds a character that Windows-1252 cannot hold";
     return false;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/little_endian.h"
+#include "base/byte_order.h"
 
 namespace tools {
 namespace {
@@ -21,16 +21,16 @@ bool IsPowerOfTwo(uint32_t value) { return value != 0 && (value & (value - 1)) =
 bool PeImage::Parse(const std::string& image, std::string& why) {
   why = "it is not a Windows program";
   if (image.size() < kNewHeaderOffsetField + 4 || image.compare(0, 2, "MZ") != 0) return false;
-  const size_t peHeader = ReadLe(image, kNewHeaderOffsetField, 4);
+  const size_t peHeader = base::ReadLe32(image, kNewHeaderOffsetField);
   if (peHeader > image.size() || image.size() - peHeader < 4 + kCoffHeaderSize + 2 ||
       image.compare(peHeader, 4, std::string_view("PE\0\0", 4)) != 0) {
     return false;
   }
   coffHeader_ = peHeader + 4;
   optionalHeader_ = coffHeader_ + kCoffHeaderSize;
-  const size_t optionalSize = ReadLe(image, coffHeader_ + 16, 2);
-  const uint32_t sectionCount = ReadLe(image, coffHeader_ + 2, 2);
-  const uint16_t magic = static_cast<uint16_t>(ReadLe(image, optionalHeader_, 2));
+  const size_t optionalSize = base::ReadLe16(image, coffHeader_ + 16);
+  const uint32_t sectionCount = base::ReadLe16(image, coffHeader_ + 2);
+  const uint16_t magic = base::ReadLe16(image, optionalHeader_);
   if (magic != kPe32Magic && magic != kPe32PlusMagic) return false;
   const size_t countField = magic == kPe32Magic ? 92 : 108;
   directories_ = countField + 4;
@@ -40,12 +40,12 @@ bool PeImage::Parse(const std::string& image, std::string& why) {
       image.size() < sectionTable_ + kSectionHeaderSize * sectionCount) {
     return false;
   }
-  directoryCount_ = std::min<uint32_t>(ReadLe(image, optionalHeader_ + countField, 4),
+  directoryCount_ = std::min<uint32_t>(base::ReadLe32(image, optionalHeader_ + countField),
                                        static_cast<uint32_t>((optionalSize - directories_) / 8));
   directories_ += optionalHeader_;
-  sectionAlignment_ = ReadLe(image, optionalHeader_ + 32, 4);
-  fileAlignment_ = ReadLe(image, optionalHeader_ + 36, 4);
-  headersEnd_ = ReadLe(image, optionalHeader_ + 60, 4);
+  sectionAlignment_ = base::ReadLe32(image, optionalHeader_ + 32);
+  fileAlignment_ = base::ReadLe32(image, optionalHeader_ + 36);
+  headersEnd_ = base::ReadLe32(image, optionalHeader_ + 60);
   if (!IsPowerOfTwo(sectionAlignment_) || !IsPowerOfTwo(fileAlignment_) || fileAlignment_ > kMaxFileAlignment) {
     return false;
   }
@@ -55,10 +55,10 @@ bool PeImage::Parse(const std::string& image, std::string& why) {
     PeSection section;
     section.name = image.substr(header, 8);
     section.name.resize(section.name.find('\0') == std::string::npos ? 8 : section.name.find('\0'));
-    section.virtualSize = ReadLe(image, header + 8, 4);
-    section.virtualAddress = ReadLe(image, header + 12, 4);
-    section.rawSize = ReadLe(image, header + 16, 4);
-    section.rawOffset = ReadLe(image, header + 20, 4);
+    section.virtualSize = base::ReadLe32(image, header + 8);
+    section.virtualAddress = base::ReadLe32(image, header + 12);
+    section.rawSize = base::ReadLe32(image, header + 16);
+    section.rawOffset = base::ReadLe32(image, header + 20);
     section.fileBytes = static_cast<uint32_t>(
         section.rawOffset > image.size() ? 0 : std::min<size_t>(section.rawSize, image.size() - section.rawOffset));
     // Section data begins after the headers, so the headers end no later than it does.
@@ -94,7 +94,7 @@ uint32_t PeChecksum(const std::string& image, size_t checksumField) {
   uint64_t sum = 0;
   for (size_t at = 0; at < image.size(); at += 2) {
     if (at >= checksumField && at < checksumField + 4) continue;
-    sum += at + 1 < image.size() ? ReadLe(image, at, 2) : static_cast<uint8_t>(image[at]);
+    sum += at + 1 < image.size() ? base::ReadLe16(image, at) : static_cast<uint8_t>(image[at]);
     sum = (sum & 0xFFFF) + (sum >> 16);
   }
   sum = (sum & 0xFFFF) + (sum >> 16);

@@ -2,14 +2,13 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
+
 namespace platform::web {
 namespace {
 
-uint32_t Read16(const std::vector<uint8_t>& bytes, size_t at) { return bytes[at] | bytes[at + 1] << 8; }
-
-uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) {
-  return Read16(bytes, at) | Read16(bytes, at + 2) << 16;
-}
+uint16_t Read16(const std::vector<uint8_t>& bytes, size_t at) { return base::Le16(bytes.data() + at); }
+uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) { return base::Le32(bytes.data() + at); }
 
 bool IsTag(const std::vector<uint8_t>& bytes, size_t at, const char* tag) {
   return at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, tag, 4) == 0;
