@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/byte_order.h"
-#include "tools/pe_image.h"
+#include "document/pe_image.h"
 #include "tools/pe_resources.h"
 
 namespace tools {
@@ -40,12 +40,12 @@ std::string GroupData(const std::vector<IconFileImage>& images, uint32_t firstId
 
 ResourceKey Number(uint32_t id) { return {false, static_cast<uint16_t>(id), {}}; }
 
-bool IsCardIconSection(const PeImage& pe) {
+bool IsCardIconSection(const document::PeImage& pe) {
   return !pe.Sections().empty() && pe.Sections().back().name == kSectionName;
 }
 
 // The end of the image in memory once its sections are loaded.
-uint64_t LoadedEnd(const std::vector<PeSection>& sections, size_t count) {
+uint64_t LoadedEnd(const std::vector<document::PeSection>& sections, size_t count) {
   uint64_t end = 0;
   for (size_t i = 0; i < count; ++i) {
     end = std::max<uint64_t>(end, uint64_t{sections[i].virtualAddress} +
@@ -55,9 +55,9 @@ uint64_t LoadedEnd(const std::vector<PeSection>& sections, size_t count) {
 }
 
 // A checksum of zero means none; any other must match the changed bytes.
-void UpdateChecksum(std::string& image, const PeImage& pe) {
+void UpdateChecksum(std::string& image, const document::PeImage& pe) {
   if (base::ReadLe32(image, pe.ChecksumField()) != 0) {
-    base::WriteLe32(image, pe.ChecksumField(), PeChecksum(image, pe.ChecksumField()));
+    base::WriteLe32(image, pe.ChecksumField(), document::PeChecksum(image, pe.ChecksumField()));
   }
 }
 
@@ -99,16 +99,16 @@ bool SwapFirstIconGroup(std::vector<ResourceLeaf>& leaves, const std::vector<Ico
 
 // Appends the contents as a new last section, loaded at address (the next free one, after
 // every section's memory).
-bool AppendSection(std::string& player, const PeImage& pe, uint64_t address, const std::string& contents,
+bool AppendSection(std::string& player, const document::PeImage& pe, uint64_t address, const std::string& contents,
                    std::string& why) {
   const size_t header = pe.SectionHeader(pe.Sections().size());
-  if (header + PeImage::kSectionHeaderSize > pe.HeadersEnd() ||
-      player.find_first_not_of('\0', header) < header + PeImage::kSectionHeaderSize) {
+  if (header + document::PeImage::kSectionHeaderSize > pe.HeadersEnd() ||
+      player.find_first_not_of('\0', header) < header + document::PeImage::kSectionHeaderSize) {
     why = "its headers have no room for another section";
     return false;
   }
   // The new data goes after the file's end, which must be after every section's data.
-  for (const PeSection& section : pe.Sections()) {
+  for (const document::PeSection& section : pe.Sections()) {
     if (section.fileBytes < section.rawSize) {
       why = "it is cut short";
       return false;
@@ -141,16 +141,16 @@ bool AppendSection(std::string& player, const PeImage& pe, uint64_t address, con
 bool PutCardIcon(std::string& image, const std::vector<IconFileImage>& images, std::string& why) {
   std::string player = image;
   RemoveCardIcon(player);
-  PeImage pe;
+  document::PeImage pe;
   std::vector<ResourceLeaf> leaves;
   if (!pe.Parse(player, why) || !ReadResources(player, pe, leaves, why)) return false;
-  if (!pe.HasDirectory(PeImage::kResourceDirectory)) {
+  if (!pe.HasDirectory(document::PeImage::kResourceDirectory)) {
     why = "it has no place for resources";
     return false;
   }
   if (!SwapFirstIconGroup(leaves, images, why)) return false;
   const uint64_t address = AlignUp(LoadedEnd(pe.Sections(), pe.Sections().size()), pe.SectionAlignment());
-  const size_t directory = pe.DirectoryEntry(PeImage::kResourceDirectory);
+  const size_t directory = pe.DirectoryEntry(document::PeImage::kResourceDirectory);
   std::string contents = WriteResources(std::move(leaves), static_cast<uint32_t>(address));
   const size_t treeSize = contents.size();
   contents.resize(AlignUp(contents.size(), 4), '\0');
@@ -164,17 +164,18 @@ bool PutCardIcon(std::string& image, const std::vector<IconFileImage>& images, s
 }
 
 bool RemoveCardIcon(std::string& player) {
-  PeImage pe;
+  document::PeImage pe;
   std::string why;
-  if (!pe.Parse(player, why) || !IsCardIconSection(pe) || !pe.HasDirectory(PeImage::kResourceDirectory)) {
+  if (!pe.Parse(player, why) || !IsCardIconSection(pe) || !pe.HasDirectory(document::PeImage::kResourceDirectory)) {
     return false;
   }
   const size_t last = pe.Sections().size() - 1;
-  const PeSection& section = pe.Sections()[last];
+  const document::PeSection& section = pe.Sections()[last];
   if (section.virtualSize < kTrailerSize || section.virtualSize > section.fileBytes) return false;
-  const size_t directory = pe.DirectoryEntry(PeImage::kResourceDirectory);
+  const size_t directory = pe.DirectoryEntry(document::PeImage::kResourceDirectory);
   player.replace(directory, kTrailerSize, player, section.rawOffset + section.virtualSize - kTrailerSize, kTrailerSize);
-  player.replace(pe.SectionHeader(last), PeImage::kSectionHeaderSize, PeImage::kSectionHeaderSize, '\0');
+  player.replace(pe.SectionHeader(last), document::PeImage::kSectionHeaderSize, document::PeImage::kSectionHeaderSize,
+                 '\0');
   base::WriteLe16(player, pe.SectionCountField(), static_cast<uint16_t>(last));
   base::WriteLe32(player, pe.ImageSizeField(),
                   static_cast<uint32_t>(AlignUp(std::max<uint64_t>(LoadedEnd(pe.Sections(), last), pe.HeadersEnd()),
@@ -187,7 +188,7 @@ bool RemoveCardIcon(std::string& player) {
 
 bool FirstIconGroup(const std::string& player, std::vector<IconFileImage>& images, bool& cardIcon,
                     std::string& why) {
-  PeImage pe;
+  document::PeImage pe;
   std::vector<ResourceLeaf> leaves;
   if (!pe.Parse(player, why) || !ReadResources(player, pe, leaves, why)) return false;
   cardIcon = IsCardIconSection(pe);

@@ -151,11 +151,11 @@ size_t TableSize(size_t entries) { return kTableHeaderSize + kEntrySize * entrie
 
 }  // namespace
 
-bool ReadResources(const std::string& image, const PeImage& pe, std::vector<ResourceLeaf>& leaves,
+bool ReadResources(const std::string& image, const document::PeImage& pe, std::vector<ResourceLeaf>& leaves,
                    std::string& why) {
   leaves.clear();
-  if (!pe.HasDirectory(PeImage::kResourceDirectory)) return true;
-  const size_t entry = pe.DirectoryEntry(PeImage::kResourceDirectory);
+  if (!pe.HasDirectory(document::PeImage::kResourceDirectory)) return true;
+  const size_t entry = pe.DirectoryEntry(document::PeImage::kResourceDirectory);
   const uint32_t rva = base::ReadLe32(image, entry);
   if (rva == 0 && base::ReadLe32(image, entry + 4) == 0) return true;
   size_t start = 0;
@@ -168,7 +168,7 @@ bool ReadResources(const std::string& image, const PeImage& pe, std::vector<Reso
   return true;
 }
 
-bool ResourceData(const std::string& image, const PeImage& pe, const ResourceLeaf& leaf, std::string& data) {
+bool ResourceData(const std::string& image, const document::PeImage& pe, const ResourceLeaf& leaf, std::string& data) {
   size_t offset = 0;
   if (!pe.FileOffsetOf(leaf.rva, leaf.size, offset)) return false;
   data = image.substr(offset, leaf.size);

@@ -13,12 +13,12 @@
 #include "base/byte_order.h"
 #include "document/card_block.h"
 #include "document/card_file.h"
+#include "document/pe_image.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/tools/command_run.h"
 #include "tools/app_icon.h"
 #include "tools/card_icon.h"
 #include "tools/icon_file.h"
-#include "tools/pe_image.h"
 #include "tools/pe_resources.h"
 #include "tools/tool_animations.h"
 #include "view/save_copy_as.h"
@@ -112,7 +112,7 @@ std::string PlayerImage(bool wide) {
   base::WriteLe32(image, directories + 20, static_cast<uint32_t>(resourcesSize));
   base::WriteLe32(image, optional + 56, 3 * kSectionAlignment);
   image += code + resources;
-  base::WriteLe32(image, optional + 64, PeChecksum(image, optional + 64));
+  base::WriteLe32(image, optional + 64, document::PeChecksum(image, optional + 64));
   return image;
 }
 
@@ -131,10 +131,10 @@ TEST_P(CardIconInPlayer, TheCardsImagesBecomeTheFirstGroupAndThePlayersResources
   EXPECT_TRUE(cardsOwn);
   ExpectSameImages(shown, cardIcon);
 
-  PeImage pe;
+  document::PeImage pe;
   ASSERT_TRUE(pe.Parse(player, why)) << why;
   ASSERT_EQ(pe.Sections().size(), 3u);
-  const PeSection& added = pe.Sections()[2];
+  const document::PeSection& added = pe.Sections()[2];
   EXPECT_EQ(added.name, ".cardico");
   EXPECT_EQ(added.virtualAddress, 3 * kSectionAlignment);
   EXPECT_EQ(added.rawOffset, original.size());
@@ -142,8 +142,8 @@ TEST_P(CardIconInPlayer, TheCardsImagesBecomeTheFirstGroupAndThePlayersResources
   EXPECT_EQ(added.rawSize % kFileAlignment, 0u);
   EXPECT_EQ(base::ReadLe32(player, pe.ImageSizeField()),
             (added.virtualAddress + added.virtualSize + kSectionAlignment - 1) / kSectionAlignment * kSectionAlignment);
-  EXPECT_EQ(base::ReadLe32(player, pe.ChecksumField()), PeChecksum(player, pe.ChecksumField()));
-  EXPECT_EQ(base::ReadLe32(player, pe.DirectoryEntry(PeImage::kResourceDirectory)), added.virtualAddress);
+  EXPECT_EQ(base::ReadLe32(player, pe.ChecksumField()), document::PeChecksum(player, pe.ChecksumField()));
+  EXPECT_EQ(base::ReadLe32(player, pe.DirectoryEntry(document::PeImage::kResourceDirectory)), added.virtualAddress);
 
   // The version text and the player's own icon image are still there, where they were.
   std::vector<ResourceLeaf> leaves;
@@ -166,7 +166,7 @@ TEST_P(CardIconInPlayer, AnotherIconReplacesTheFirstAndTakingItOutGivesBackThePl
   EXPECT_FALSE(RemoveCardIcon(player));
   ASSERT_TRUE(PutCardIcon(player, ImagesOf(IconFile({48})), why)) << why;
   ASSERT_TRUE(PutCardIcon(player, ImagesOf(IconFile({32})), why)) << why;
-  PeImage pe;
+  document::PeImage pe;
   ASSERT_TRUE(pe.Parse(player, why)) << why;
   EXPECT_EQ(pe.Sections().size(), 3u);
   std::vector<IconFileImage> shown;
@@ -183,11 +183,11 @@ TEST_P(CardIconInPlayer, AnotherIconReplacesTheFirstAndTakingItOutGivesBackThePl
 
 TEST_P(CardIconInPlayer, PlayersThatCannotTakeAnIconSaySo) {
   const std::string original = PlayerImage(GetParam());
-  PeImage pe;
+  document::PeImage pe;
   std::string why;
   ASSERT_TRUE(pe.Parse(original, why));
   const std::vector<IconFileImage> icon = ImagesOf(IconFile({16}));
-  const size_t resources = pe.DirectoryEntry(PeImage::kResourceDirectory);
+  const size_t resources = pe.DirectoryEntry(document::PeImage::kResourceDirectory);
   struct Case {
     std::function<void(std::string&)> damage;
     std::string why;
