@@ -1,15 +1,14 @@
 #include "tools/icon_file.h"
 
+#include <optional>
+
 #include "base/byte_order.h"
 #include "gfx/bmp_format.h"
+#include "gfx/icon_directory.h"
 
 namespace tools {
 namespace {
 
-constexpr size_t kDirectorySize = 6;
-constexpr size_t kEntrySize = 16;
-constexpr uint16_t kIconType = 1;
-constexpr uint16_t kCursorType = 2;
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1A\n";
 constexpr size_t kPngHeaderEnd = 8 + 8 + 13;  // signature, then the IHDR chunk's length, type and fields
 constexpr uint32_t kLargestHeader = 124;      // BITMAPV5HEADER
@@ -74,12 +73,13 @@ bool CheckBitmap(const IconFileImage& image, std::string& why) {
 }  // namespace
 
 IconFileImage IconEntryFields(const std::string& bytes, size_t at) {
+  const gfx::IconImageFields fields = gfx::ReadIconImageFields(bytes, at);
   IconFileImage image;
-  image.width = static_cast<uint8_t>(bytes[at]);
-  image.height = static_cast<uint8_t>(bytes[at + 1]);
-  image.colorCount = static_cast<uint8_t>(bytes[at + 2]);
-  image.planes = base::ReadLe16(bytes, at + 4);
-  image.bitCount = base::ReadLe16(bytes, at + 6);
+  image.width = fields.width;
+  image.height = fields.height;
+  image.colorCount = fields.colorCount;
+  image.planes = fields.planes;
+  image.bitCount = fields.bitCount;
   return image;
 }
 
@@ -88,34 +88,34 @@ bool ReadIconFile(const std::string& file, std::vector<IconFileImage>& images, s
     why = "it is larger than " + std::to_string(kMaxIconFileSize >> 20) + " MiB";
     return false;
   }
-  if (file.size() < kDirectorySize || base::ReadLe16(file, 0) != 0 ||
-      (base::ReadLe16(file, 2) != kIconType && base::ReadLe16(file, 2) != kCursorType)) {
+  const std::optional<gfx::IconDirectory> directory = gfx::ReadIconDirectory(file);
+  if (!directory) {
     why = "it does not start with an icon directory";
     return false;
   }
-  if (base::ReadLe16(file, 2) == kCursorType) {
+  if (directory->type == gfx::IconFileType::kCursor) {
     why = "it is a cursor, not an icon";
     return false;
   }
-  const size_t count = base::ReadLe16(file, 4);
+  const size_t count = directory->count;
   if (count == 0 || count > kMaxIconImages) {
     why = "it holds " + std::to_string(count) + " images; an icon holds 1 to " + std::to_string(kMaxIconImages);
     return false;
   }
-  if (file.size() < kDirectorySize + count * kEntrySize) {
+  if (directory->entries.size() < count) {
     why = "its directory of " + std::to_string(count) + " images is cut short";
     return false;
   }
   std::vector<IconFileImage> read;
   for (size_t i = 0; i < count; ++i) {
-    const size_t entry = kDirectorySize + i * kEntrySize;
+    const gfx::IconDirectoryEntry& entry = directory->entries[i];
     const std::string name = "image " + std::to_string(i + 1) + " ";
-    const size_t size = base::ReadLe32(file, entry + 8), offset = base::ReadLe32(file, entry + 12);
+    const size_t size = entry.size, offset = entry.offset;
     if (size == 0 || offset > file.size() || size > file.size() - offset) {
       why = name + "lies outside the file";
       return false;
     }
-    IconFileImage image = IconEntryFields(file, entry);
+    IconFileImage image = IconEntryFields(file, gfx::kIconDirectoryHeaderSize + i * gfx::kIconDirectoryEntrySize);
     image.data = file.substr(offset, size);
     std::string problem;
     const bool isPng = image.data.starts_with(std::string_view(kPngSignature, 8));
