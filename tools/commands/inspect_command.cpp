@@ -8,6 +8,7 @@
 #include "document/card_document.h"
 #include "document/zip_handler.h"
 #include "tools/commands/card_reading.h"
+#include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 #include "tools/executables/card_icon.h"
 #include "tools/executables/sha256.h"
@@ -65,7 +66,7 @@ Json PictureSummary(const document::CardDocument& card) {
     if (!card.pPicture().empty()) sha256 = Sha256Hex(document::UnpackPayload(payload));
   } catch (const std::exception&) {
   }
-  return {{"format", PictureFormatName(picture)},
+  return {{"format", making::PictureFormatName(picture)},
           {"width", picture.Image().Width()},
           {"height", picture.Image().Height()},
           {"sha256", sha256}};
@@ -129,14 +130,13 @@ Json IconSummary(const document::Bytes& playerPart) {
 }  // namespace
 
 int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (WantsHelp(arguments)) {
-    out << kUsage;
-    return 0;
-  }
-  if (arguments.size() != 1) return Failure(err, std::string("inspect needs one FILE\n\n") + kUsage);
+  std::string path;
+  CommandLine line("inspect needs one FILE");
+  line.Positional(path);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   LoadedCard loaded;
   std::string error;
-  if (!LoadCardFile(arguments[0], loaded, error)) return Failure(err, error);
+  if (!LoadCardFile(path, loaded, error)) return Failure(err, error);
 
   const document::CardDocument& card = loaded.card;
   const document::CardPicture& about = card.AboutPicture();
@@ -148,7 +148,7 @@ int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err)
       {"sound", MediumSummary(card.SoundBytes())},
       {"cursor", card.CursorBytes().empty() ? Json(nullptr) : MediumSummary(card.CursorBytes())},
       {"about",
-       {{"format", PictureFormatName(about)},
+       {{"format", making::PictureFormatName(about)},
         {"width", about.Image().Width()},
         {"height", about.Image().Height()}}},
       {"animation", AnimationSummary(loaded.animations.Group())},

@@ -7,7 +7,7 @@
 #include "tools/making/message_fit.h"
 #include "tools/photos/photo_files.h"
 
-namespace tools {
+namespace making {
 namespace {
 
 void CheckWindow(CardCheck& check) {
@@ -39,7 +39,7 @@ void CheckPictureLoads(const document::CardDocument& card, std::vector<CardFindi
 // name is "picture" or "about picture".
 void CheckTurned(const document::CardPicture& picture, const std::string& name, std::vector<CardFinding>& findings) {
   if (picture.GetOrigin() != document::CardPicture::Origin::Jpeg) return;
-  const int orientation = ExifOrientation(picture.File());
+  const int orientation = tools::ExifOrientation(picture.File());
   if (orientation == 1) return;
   findings.push_back({name == "picture" ? "picture-sideways" : "about-sideways",
                       "The " + name + " is a photo stored turned (Exif orientation " + std::to_string(orientation) +
@@ -79,6 +79,12 @@ void CheckSound(const document::CardDocument& card, std::vector<CardFinding>& fi
 
 void CheckLink(const document::CardDocument& card, std::vector<CardFinding>& findings) {
   if (card.pLink().empty()) return;
+  if (card.pLink().size() > platform::kMaxWebAddressLength) {
+    findings.push_back({"link-too-long", "The link is " + std::to_string(card.pLink().size()) +
+                                             " characters long: the player opens links of at most " +
+                                             std::to_string(platform::kMaxWebAddressLength) + "."});
+    return;
+  }
   std::string address;
   if (!platform::WebAddressForShell(card.pLink(), address)) {
     findings.push_back({"link-refused", "The link \"" + base::Windows1252ToUtf8(card.pLink()) +
@@ -119,4 +125,4 @@ CardCheck CheckCard(const document::CardDocument& card, const animation::TSAG& a
   return check;
 }
 
-}  // namespace tools
+}  // namespace making
