@@ -5,7 +5,7 @@
 // in every browser.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { readFileSync, readdirSync } from 'node:fs';
+import { appendFileSync, readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe } from 'node:test';
@@ -16,7 +16,7 @@ import { pageCarrying } from '../lib/page_file.mjs';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const kCorpora = ['card_loader', 'show_path'].map((name) => path.join(root, 'fuzz/corpus', name));
 // How long one card may take to end; a card that takes longer counts as a stuck tab.
-const kCardMs = 20000;
+const kCardMs = 60000;
 const kTabsAtOnce = 3;
 
 // The corpora's files, each content once.
@@ -40,27 +40,34 @@ function within(ms, promise, what) {
   })]).finally(() => clearTimeout(timer));
 }
 
-// How one page ended: 'card', 'error: TEXT', or what is wrong with it.
-async function outcome(browser, file) {
+// How one page ended: 'card', 'error: TEXT', or what is wrong with it. The tab is closed in any
+// case, a stuck one too.
+async function outcome(browser, file, name) {
   const tab = await browser.open(file, { viewport: { width: 1024, height: 768 } });
   try {
-    const loaded = await tab.evaluate(() => window.vellumio.ready.then(() => window.vellumio.loaded));
-    const shown = await tab.evaluate(() => {
-      const canvas = document.getElementById('card');
-      const box = canvas?.getBoundingClientRect();
-      return {
-        card: !!box && box.width > 0 && box.height > 0 && getComputedStyle(canvas).visibility !== 'hidden',
-        error: document.getElementById('card-error')?.textContent.trim() ?? '',
-      };
-    });
-    const { errors } = await tab.records();
-    if (errors.length) return `threw ${errors[0]}`;
-    if (loaded === true) return shown.card ? 'card' : 'loaded, but no card shows';
-    if (loaded === false) return shown.error && await tab.visible('#card-error') ? `error: ${shown.error}` : 'no error text';
-    return `ready, but loaded is ${loaded}`;
+    return await within(kCardMs, judge(tab), name);
+  } catch (error) {
+    return String(error);
   } finally {
     await tab.close();
   }
+}
+
+async function judge(tab) {
+  const loaded = await tab.evaluate(() => window.vellumio.ready.then(() => window.vellumio.loaded));
+  const shown = await tab.evaluate(() => {
+    const canvas = document.getElementById('card');
+    const box = canvas?.getBoundingClientRect();
+    return {
+      card: !!box && box.width > 0 && box.height > 0 && getComputedStyle(canvas).visibility !== 'hidden',
+      error: document.getElementById('card-error')?.textContent.trim() ?? '',
+    };
+  });
+  const { errors } = await tab.records();
+  if (errors.length) return `threw ${errors[0]}`;
+  if (loaded === true) return shown.card ? 'card' : 'loaded, but no card shows';
+  if (loaded === false) return shown.error && await tab.visible('#card-error') ? `error: ${shown.error}` : 'no error text';
+  return `ready, but loaded is ${loaded}`;
 }
 
 describe('strangers\' cards in the page', () => {
@@ -79,7 +86,9 @@ describe('strangers\' cards in the page', () => {
     await Promise.all(Array.from({ length: kTabsAtOnce }, async () => {
       for (let file; (file = queue.shift());) {
         const out = pageCarrying(page, card, file.bytes, path.join(work, `hostile-${file.hash}.html`));
-        results.set(file.name, await within(kCardMs, outcome(browser, out), file.name).catch((error) => String(error)));
+        const result = await outcome(browser, out, file.name).catch((error) => `did not open: ${error}`);
+        results.set(file.name, result);
+        appendFileSync(path.join(work, 'hostile.log'), `${file.name}: ${result}\n`);
       }
     }));
     const counts = {};

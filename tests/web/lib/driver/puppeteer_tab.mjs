@@ -19,9 +19,14 @@ export class PuppeteerBrowser {
     const tab = new this.TabType(this, context, page);
     // Generous waits: this machine may be busy, and only a failing test waits them out.
     page.setDefaultTimeout(30000);
-    await page.evaluateOnNewDocument(prelude);
-    await page.setViewport({ ...viewport, hasTouch: touch });
-    await page.goto(pathToFileURL(file).href + fragment, { waitUntil: early ? 'domcontentloaded' : 'load' });
+    try {
+      await page.evaluateOnNewDocument(prelude);
+      await page.setViewport({ ...viewport, hasTouch: touch });
+      await page.goto(pathToFileURL(file).href + fragment, { waitUntil: early ? 'domcontentloaded' : 'load' });
+    } catch (error) {
+      await context.close().catch(() => {});
+      throw error;
+    }
     return tab;
   }
 
