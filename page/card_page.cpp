@@ -1,0 +1,128 @@
+#include "page/card_page.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <array>
+#include <climits>
+#include <cstdlib>
+
+#include "document/card_file.h"
+#include "document/zip_handler.h"
+
+namespace card_page {
+namespace {
+
+struct Placeholder {
+  std::string_view name;
+  std::string value;
+};
+
+std::string HtmlEscaped(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string StemOf(std::string_view name) { return std::string(name.substr(0, name.rfind('.'))); }
+
+std::string ToolFolder() {
+#ifdef _WIN32
+  return {};
+#else
+  std::array<char, PATH_MAX> path{};
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (length <= 0) return {};
+  const std::string tool(path.data(), static_cast<size_t>(length));
+  return tool.substr(0, tool.rfind('/') + 1);
+#endif
+}
+
+}  // namespace
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t left = bytes.size() - i;
+    uint32_t group = static_cast<uint8_t>(bytes[i]) << 16;
+    if (left > 1) group |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+    if (left > 2) group |= static_cast<uint8_t>(bytes[i + 2]);
+    text += kDigits[group >> 18 & 63];
+    text += kDigits[group >> 12 & 63];
+    text += left > 1 ? kDigits[group >> 6 & 63] : '=';
+    text += left > 2 ? kDigits[group & 63] : '=';
+  }
+  return text;
+}
+
+std::string PageSafeFileName(std::string_view name) {
+  std::string safe;
+  for (char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == ' ' || c == '_' || c == '-' || c == '(' || c == ')';
+    safe += plain ? c : '_';
+  }
+  return safe.empty() ? "card.exe" : safe;
+}
+
+bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::string& page, std::string& error) {
+  const std::string name = PageSafeFileName(parts.cardName);
+  // The card is packed in zlib's format, which the page unpacks with the browser's
+  // DecompressionStream("deflate"): most of a full card is its player part, which packs to less
+  // than half, and the page is read and decoded that much sooner.
+  std::string packedCard;
+  try {
+    packedCard = document::PackPayload(parts.card, document::CompressionLevel::Best);
+  } catch (const std::exception&) {
+    error = "the card could not be packed for the page";
+    return false;
+  }
+  // In the order they stand in the shell. The shell's engine is in base64, which has no "@", so
+  // only the shell's own placeholders are found.
+  const std::array<Placeholder, 5> placeholders = {
+      Placeholder{"@TITLE@", HtmlEscaped(StemOf(name))},
+      Placeholder{"@CARD_NAME@", HtmlEscaped(name)},
+      Placeholder{"@CARD_DATA@", Base64(packedCard)},
+      Placeholder{"@LANGUAGE_DATA@", Base64(parts.language)},
+      Placeholder{"@SOUND_DATA@", Base64(parts.sound)},
+  };
+  page.clear();
+  page.reserve(shell.size() + (packedCard.size() + parts.language.size() + parts.sound.size()) * 4 / 3 +
+               64);
+  size_t from = 0;
+  for (const Placeholder& placeholder : placeholders) {
+    const size_t at = shell.find(placeholder.name, from);
+    if (at == std::string_view::npos) {
+      error = "the page shell has no " + std::string(placeholder.name);
+      return false;
+    }
+    page.append(shell.substr(from, at - from));
+    page += placeholder.value;
+    from = at + placeholder.name.size();
+  }
+  page.append(shell.substr(from));
+  return true;
+}
+
+bool ReadPageShell(std::string& shell, std::string& error) {
+  const std::string beside = ToolFolder() + kPageShellName;
+  if (document::ReadWholeFile(beside, shell) == document::FileReadResult::Read) return true;
+  const char* named = std::getenv(kPageShellVariable);
+  if (named && *named && document::ReadWholeFile(named, shell) == document::FileReadResult::Read) return true;
+  error = std::string("the card page's engine (") + kPageShellName +
+          ") is not beside the tool: build it with scripts/web-page";
+  return false;
+}
+
+}  // namespace card_page

@@ -1,0 +1,35 @@
+// The card page: one HTML file that plays a card in a browser. It is made from the page shell
+// the web build writes (markup, style, the host script and the engine, with placeholders for the
+// card) by filling in the card file's bytes and, when given, a language file's.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace card_page {
+
+inline constexpr char kPageShellName[] = "vellumio-page.html";
+// Names the page shell where none is beside the tool (the tests of a build tree use it).
+inline constexpr char kPageShellVariable[] = "VELLUMIO_PAGE_SHELL";
+
+struct CardPageParts {
+  std::string cardName;  // the card's file name, which "Send To Desktop..." proposes
+  std::string card;      // the card file's bytes
+  std::string language;  // a language file's bytes, or empty
+  std::string sound;     // the card's MIDI or WMA sound as MP3, for the browser; or empty
+};
+
+// The page with its placeholders filled. False with a reason when the shell lacks one of them.
+bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::string& page, std::string& error);
+
+// The page shell: beside the tool, where scripts/web-page puts it, else the file that
+// VELLUMIO_PAGE_SHELL names. False with a reason that says how to build it.
+bool ReadPageShell(std::string& shell, std::string& error);
+
+// A file name the page can carry and offer as a download: ASCII letters, digits and ". _-()",
+// others replaced by "_".
+std::string PageSafeFileName(std::string_view name);
+
+std::string Base64(std::string_view bytes);
+
+}  // namespace card_page
