@@ -75,9 +75,13 @@ describe('a MIDI sound converted for the page', () => {
       await waitForAudio(card, () => window.__played.at(-1)?.currentTime > 0.1);
       const first = await newestAudio(card);
       assert.ok(Math.abs(first.duration - 1.4) < 0.5, `lasts ${first.duration} s`);
-      assert.deepEqual(playStop(await card.openMenu()), ['Play greyed', 'Stop enabled']);
+      // The sound is short: where opening the menu takes long, it may have ended by then.
+      const items = await card.openMenu();
+      const playing = !(await newestAudio(card)).ended;
+      assert.deepEqual(playStop(items), playing ? ['Play greyed', 'Stop enabled'] : ['Play enabled', 'Stop greyed']);
 
-      await card.choose('Stop');
+      if (playing) await card.choose('Stop');
+      else await card.closeMenu();
       assert.equal((await newestAudio(card)).paused, true);
       assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
 

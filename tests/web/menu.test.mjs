@@ -28,7 +28,7 @@ describe('the card menu', () => {
   });
   after(() => browser?.close());
 
-  it('opens at a right click with the items and states of the Windows player, closes with Esc, opens with the menu key', async () => {
+  it('opens at a right click with the items and states of the Windows player, closes with Esc', async () => {
     const card = await openCard(browser, fullPage, { at: 0 });
     try {
       const items = await card.openMenu();
@@ -41,7 +41,15 @@ describe('the card menu', () => {
         const menu = document.getElementById('card-menu');
         return !menu || menu.hidden || getComputedStyle(menu).display === 'none';
       });
-      // The context-menu key opens it again.
+    } finally {
+      await card.close();
+    }
+  });
+
+  it('opens with the menu key', async () => {
+    const card = await openCard(browser, fullPage, { at: 0 });
+    try {
+      await card.tab.focus('canvas#card');
       await card.tab.press('ContextMenu');
       await card.tab.waitForVisible('#card-menu [role^=menuitem]');
     } finally {

@@ -61,7 +61,7 @@ class ChromiumTab extends PuppeteerTab {
 }
 
 function wrap(browser, close) {
-  const wrapped = new PuppeteerBrowser('chromium', browser, { close });
+  const wrapped = new PuppeteerBrowser('chromium', browser, { close, mobile: true });
   wrapped.TabType = ChromiumTab;
   return wrapped;
 }

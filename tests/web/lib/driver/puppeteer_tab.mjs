@@ -6,9 +6,10 @@ import { Tab, Unsupported, prelude } from './tab.mjs';
 const kLocalSchemes = /^(file|data|blob):/;
 
 export class PuppeteerBrowser {
-  // keys: key names the engine's driver cannot press, each with the reason.
-  constructor(engine, browser, { close, unsupportedKeys = {} }) {
-    Object.assign(this, { engine, browser, unsupportedKeys });
+  // unsupportedKeys: key names the engine's driver cannot press, each with the reason; mobile:
+  // whether a touch viewport can also be a phone's (its meta viewport honoured).
+  constructor(engine, browser, { close, unsupportedKeys = {}, mobile = false }) {
+    Object.assign(this, { engine, browser, unsupportedKeys, mobile });
     this.closeBrowser = close;
   }
 
@@ -21,7 +22,7 @@ export class PuppeteerBrowser {
     page.setDefaultTimeout(30000);
     try {
       await page.evaluateOnNewDocument(prelude);
-      await page.setViewport({ ...viewport, hasTouch: touch });
+      await page.setViewport({ ...viewport, hasTouch: touch, isMobile: touch && this.mobile });
       await page.goto(pathToFileURL(file).href + fragment, { waitUntil: early ? 'domcontentloaded' : 'load' });
     } catch (error) {
       await context.close().catch(() => {});
@@ -87,10 +88,21 @@ export class PuppeteerTab extends Tab {
     return this.page.keyboard.type(text);
   }
 
-  async touchHold(x, y, ms) {
-    await this.page.touchscreen.touchStart(x, y);
-    await new Promise((resolve) => setTimeout(resolve, ms));
-    await this.page.touchscreen.touchEnd();
+  touchDown(x, y) {
+    return this.page.touchscreen.touchStart(x, y);
+  }
+
+  touchMove(x, y) {
+    return this.page.touchscreen.touchMove(x, y);
+  }
+
+  touchUp() {
+    return this.page.touchscreen.touchEnd();
+  }
+
+  // Another viewport size, as when a phone turns.
+  resize(viewport) {
+    return this.page.setViewport({ ...this.page.viewport(), ...viewport });
   }
 
   async screenshot(clip) {

@@ -45,6 +45,12 @@ export class Tab {
     }
   }
 
+  async touchHold(x, y, ms) {
+    await this.touchDown(x, y);
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    await this.touchUp();
+  }
+
   visible(selector) {
     return this.evaluate((selector) => {
       const node = document.querySelector(selector);

@@ -110,7 +110,8 @@ class WebKitTab extends Tab {
     return this.owner.session.command(method, path, body);
   }
 
-  // The window's size for a viewport of the size asked (the window adds its own bars).
+  // The window's size for a viewport of the size asked (the window adds its own bars); also as
+  // when a phone turns.
   async resize({ width, height }) {
     await this.command('POST', '/window/rect', { width, height });
     const inner = await this.evaluate(() => [innerWidth, innerHeight]);
@@ -207,8 +208,16 @@ class WebKitTab extends Tab {
     }));
   }
 
-  touchHold() {
+  touchDown() {
     throw new Unsupported('webkit: WebKitWebDriver has no touch input (its touch actions arrive as mouse events)');
+  }
+
+  touchMove() {
+    return this.touchDown();
+  }
+
+  touchUp() {
+    return this.touchDown();
   }
 
   async screenshot(clip) {
