@@ -6,7 +6,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { after, before, describe } from 'node:test';
 import path from 'node:path';
 import { makeCard, makeLanguage, makePage, render, stillManifest, toneWav, work, writeAsset } from './lib/cards.mjs';
-import { mismatch } from './lib/images.mjs';
+import { grow, mismatch, paste } from './lib/images.mjs';
 import { openCard } from './lib/browser.mjs';
 import { it, launchBrowser } from './lib/engines.mjs';
 import { labelBoxes, textAreas } from './lib/text_areas.mjs';
@@ -51,7 +51,11 @@ describe('every card ends well', () => {
       assert.equal(await got.tab.evaluate(() => window.vellumio.loaded), true);
       const shot = await got.shot(path.join(work, 'long-link.png'));
       assert.equal(mismatch(shot, await want.shot()), null, 'the long link shows otherwise than a shorter one');
-      assert.equal(mismatch(shot, render(stretched), await textAreas(got, labelBoxes(card))), null);
+      // The link itself is compared above, in the same browser: against the renderer, its
+      // hundreds of glyphs drift with each browser's text advances, so it is left out there.
+      const labels = labelBoxes(card);
+      const web = grow(labels.web, 3);
+      assert.equal(mismatch(paste(shot, render(stretched), web), render(stretched), await textAreas(got, labels)), null);
       assert.deepEqual((await got.tab.records()).errors, []);
     } finally {
       await want.close();

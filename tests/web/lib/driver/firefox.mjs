@@ -1,5 +1,5 @@
 // Firefox (Debian's firefox-esr), headless, over WebDriver BiDi.
-import { mkdirSync, mkdtempSync, readdirSync, renameSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, renameSync, rmSync, statSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -11,22 +11,26 @@ export const executable = process.env.VELLUMIO_FIREFOX ?? '/usr/bin/firefox-esr'
 const kUnsupportedKeys = { ContextMenu: 'firefox: WebDriver BiDi has no context-menu key to press' };
 
 class FirefoxTab extends PuppeteerTab {
-  // The browser's one download folder is set at launch; a download is finished once its file
-  // is there without the ".part" beside it, and is then moved into folder.
+  // The browser's one download folder is set at launch. Firefox first writes an empty file of
+  // the download's name and the bytes beside it in NAME.part; the download is finished when no
+  // .part is left and the file's size holds still. It is then moved into folder.
   async catchDownloads(folder) {
     mkdirSync(folder, { recursive: true });
     const from = this.owner.downloads;
     const seen = new Set(readdirSync(from));
     return async (timeout = 30000) => {
+      let last = null;
       for (const deadline = Date.now() + timeout; Date.now() < deadline;) {
         const names = readdirSync(from);
-        const done = names.find((name) => !seen.has(name) && !name.endsWith('.part') && !names.includes(`${name}.part`));
-        if (done) {
+        const done = names.find((name) => !seen.has(name) && !name.endsWith('.part'));
+        const size = done && !names.some((name) => name.endsWith('.part')) ? statSync(path.join(from, done)).size : 0;
+        if (size > 0 && last === `${done} ${size}`) {
           seen.add(done);
           const file = path.join(folder, `firefox-${done}`);
           renameSync(path.join(from, done), file);
           return { name: done, file };
         }
+        last = `${done} ${size}`;
         await new Promise((resolve) => setTimeout(resolve, 200));
       }
       throw new Error('no download finished');

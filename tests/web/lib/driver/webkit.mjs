@@ -25,7 +25,7 @@ const kButtons = { left: 0, middle: 1, right: 2 };
 // WebKitWebDriver releases every button as the left one, so after a right click the page would
 // see the right button held for ever; right clicks go through the X server instead, as a
 // viewer's mouse would.
-const xdotool = (...args) => promisify(execFile)('xdotool', args).then(({ stdout }) => stdout.trim());
+const xdotool = (env, ...args) => promisify(execFile)('xdotool', args, { env }).then(({ stdout }) => stdout.trim());
 
 // A display for the browser: the run's, or an Xvfb started here (ended with the browser).
 export async function startXvfb() {
@@ -52,7 +52,8 @@ export async function webkit({ autoplay = false } = {}) {
         args: ['--automation', `--proxy=http://127.0.0.1:${proxy.port}`, ...(autoplay ? ['--autoplay-policy=allow'] : [])],
       },
     });
-    return new WebKitBrowser(session, proxy, async () => {
+    const first = await session.command('GET', '/window');
+    return new WebKitBrowser(session, proxy, env, first, async () => {
       await session.end().catch(() => {});
       driver.child.kill();
       await proxy.close();
@@ -67,8 +68,10 @@ export async function webkit({ autoplay = false } = {}) {
 }
 
 class WebKitBrowser {
-  constructor(session, proxy, close) {
-    Object.assign(this, { session, proxy, engine: 'webkit', current: null, chrome: null });
+  // env: the browser's environment (its display); first: the session's first window, kept open
+  // so that there is always a window to open the next one from.
+  constructor(session, proxy, env, first, close) {
+    Object.assign(this, { session, proxy, env, first, engine: 'webkit', current: first });
     this.close = close;
   }
 
@@ -162,7 +165,7 @@ class WebKitTab extends Tab {
   async findXWindow() {
     const mark = randomUUID();
     const title = await this.evaluate((mark) => [document.title, (document.title = mark)][0], mark);
-    this.xWindow = (await xdotool('search', '--name', mark)).split('\n')[0];
+    this.xWindow = (await xdotool(this.owner.env, 'search', '--name', mark)).split('\n')[0];
     await this.evaluate((title) => { document.title = title; }, title);
   }
 
@@ -170,8 +173,8 @@ class WebKitTab extends Tab {
     if (button === 'right') {
       const bars = await this.evaluate(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
       await this.move(x, y);
-      await xdotool('mousemove', '--window', this.xWindow, String(Math.round(x + bars[0])), String(Math.round(y + bars[1])));
-      for (let i = 0; i < count; ++i) await xdotool('click', '3');
+      await xdotool(this.owner.env, 'mousemove', '--window', this.xWindow, String(Math.round(x + bars[0])), String(Math.round(y + bars[1])));
+      for (let i = 0; i < count; ++i) await xdotool(this.owner.env, 'click', '3');
       return;
     }
     const press = [{ type: 'pointerDown', button: kButtons[button] }, { type: 'pointerUp', button: kButtons[button] }];
@@ -261,5 +264,6 @@ class WebKitTab extends Tab {
     await this.owner.use(this.handle);
     await this.owner.session.command('DELETE', '/window');
     this.owner.current = null;
+    await this.owner.use(this.owner.first);
   }
 }
