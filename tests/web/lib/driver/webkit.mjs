@@ -165,7 +165,13 @@ class WebKitTab extends Tab {
   async findXWindow() {
     const mark = randomUUID();
     const title = await this.evaluate((mark) => [document.title, (document.title = mark)][0], mark);
-    this.xWindow = (await xdotool(this.owner.env, 'search', '--name', mark)).split('\n')[0];
+    // The window's title reaches the X server a moment later.
+    for (let tries = 0; !this.xWindow; ++tries) {
+      this.xWindow = (await xdotool(this.owner.env, 'search', '--name', mark).catch((error) => {
+        if (tries >= 50) throw error;
+        return new Promise((resolve) => setTimeout(() => resolve(''), 100));
+      })).split('\n')[0];
+    }
     await this.evaluate((title) => { document.title = title; }, title);
   }
 
