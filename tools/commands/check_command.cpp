@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/commands/card_reading.h"
+#include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 #include "tools/making/card_checks.h"
 #include "tools/making/card_window.h"
@@ -10,6 +11,10 @@ namespace tools {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using making::CardCheck;
+using making::CardFinding;
+using making::ScreenFit;
+using making::SizeText;
 
 constexpr char kUsage[] =
     "usage: vellumio-card check CARD [--json]\n"
@@ -51,26 +56,16 @@ void PrintJson(const CardCheck& check, std::ostream& out) {
 }  // namespace
 
 int RunCheck(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (WantsHelp(arguments)) {
-    out << kUsage;
-    return 0;
-  }
   std::string path;
   bool json = false;
-  for (const std::string& argument : arguments) {
-    if (argument == "--json") {
-      json = true;
-    } else if (path.empty() && !argument.starts_with("-")) {
-      path = argument;
-    } else {
-      return Failure(err, "unexpected argument \"" + argument + "\"\n\n" + kUsage);
-    }
-  }
-  if (path.empty()) return Failure(err, std::string("check needs a CARD\n\n") + kUsage);
+  CommandLine line("check needs a CARD");
+  line.Positional(path);
+  line.Flag("--json", json);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   LoadedCard loaded;
   std::string error;
   if (!LoadCardFile(path, loaded, error)) return Failure(err, path + ": " + error);
-  const CardCheck check = CheckCard(loaded.card, loaded.animations.Group());
+  const CardCheck check = making::CheckCard(loaded.card, loaded.animations.Group());
   if (json) {
     PrintJson(check, out);
   } else {

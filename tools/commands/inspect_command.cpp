@@ -4,14 +4,15 @@
 
 #include "animation/effect_object.h"
 #include "animation/group.h"
+#include "base/windows_1252.h"
 #include "document/card_document.h"
 #include "document/zip_handler.h"
 #include "tools/commands/card_reading.h"
+#include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 #include "tools/executables/card_icon.h"
 #include "tools/executables/sha256.h"
 #include "tools/making/card_media.h"
-#include "tools/windows_1252.h"
 
 namespace tools {
 namespace {
@@ -40,13 +41,13 @@ Json Bands(const document::FrameBandTable& table) {
 }
 
 Json PropertyValue(const document::CardDocument& card, const document::Property& property) {
-  if (property.name == "pMessage") return Windows1252ToUtf8(card.MessageText());
+  if (property.name == "pMessage") return base::Windows1252ToUtf8(card.MessageText());
   if (property.name == "pFrameEx") return Bands(card.Bands());
   if (property.kind == document::PropertyKind::Boolean) return property.getOrdinal(card) != 0;
   if (property.IsOrdinal()) return property.getOrdinal(card);
   document::Bytes value = property.getBytes(card);
   if (kPayloadProperties.count(property.name)) return Json{{"packedBytes", value.size()}};
-  return Windows1252ToUtf8(value);
+  return base::Windows1252ToUtf8(value);
 }
 
 Json CardProperties(const document::CardDocument& card) {
@@ -65,7 +66,7 @@ Json PictureSummary(const document::CardDocument& card) {
     if (!card.pPicture().empty()) sha256 = Sha256Hex(document::UnpackPayload(payload));
   } catch (const std::exception&) {
   }
-  return {{"format", PictureFormatName(picture)},
+  return {{"format", making::PictureFormatName(picture)},
           {"width", picture.Image().Width()},
           {"height", picture.Image().Height()},
           {"sha256", sha256}};
@@ -129,26 +130,25 @@ Json IconSummary(const document::Bytes& playerPart) {
 }  // namespace
 
 int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (WantsHelp(arguments)) {
-    out << kUsage;
-    return 0;
-  }
-  if (arguments.size() != 1) return Failure(err, std::string("inspect needs one FILE\n\n") + kUsage);
+  std::string path;
+  CommandLine line("inspect needs one FILE");
+  line.Positional(path);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   LoadedCard loaded;
   std::string error;
-  if (!LoadCardFile(arguments[0], loaded, error)) return Failure(err, error);
+  if (!LoadCardFile(path, loaded, error)) return Failure(err, error);
 
   const document::CardDocument& card = loaded.card;
   const document::CardPicture& about = card.AboutPicture();
   Json report = {
       {"blockOffset", loaded.blockOffset},
-      {"identity", Windows1252ToUtf8(loaded.identity)},
+      {"identity", base::Windows1252ToUtf8(loaded.identity)},
       {"card", CardProperties(card)},
       {"picture", PictureSummary(card)},
       {"sound", MediumSummary(card.SoundBytes())},
       {"cursor", card.CursorBytes().empty() ? Json(nullptr) : MediumSummary(card.CursorBytes())},
       {"about",
-       {{"format", PictureFormatName(about)},
+       {{"format", making::PictureFormatName(about)},
         {"width", about.Image().Width()},
         {"height", about.Image().Height()}}},
       {"animation", AnimationSummary(loaded.animations.Group())},

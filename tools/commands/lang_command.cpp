@@ -5,11 +5,12 @@
 #include <optional>
 #include <string_view>
 
+#include "base/windows_1252.h"
 #include "document/card_file.h"
 #include "document/component_stream.h"
 #include "i18n/language.h"
+#include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
-#include "tools/windows_1252.h"
 
 namespace tools {
 namespace {
@@ -36,28 +37,6 @@ struct BuildOptions {
   std::string name;
 };
 
-bool ParseBuildArguments(const Arguments& arguments, BuildOptions& options, std::string& error) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "-o" || argument == "--name") {
-      if (i + 1 == arguments.size()) {
-        error = argument + (argument == "-o" ? " needs a file name" : " needs a language name");
-        return false;
-      }
-      (argument == "-o" ? options.output : options.name) = arguments[++i];
-    } else if (argument.starts_with("-") || !options.table.empty()) {
-      error = "unexpected argument \"" + argument + "\"";
-      return false;
-    } else {
-      options.table = argument;
-    }
-  }
-  if (options.table.empty() || options.output.empty()) {
-    error = "lang build needs a TABLE.tsv and -o OUT";
-    return false;
-  }
-  return true;
-}
 
 // A source text that the player's lookup could never find.
 std::string UnreachableSourceReason(std::string_view source) {
@@ -73,8 +52,8 @@ bool AddLine(i18n::TLanguage& table, std::string_view line, std::string& error) 
     error = "no tab between the text and its translation";
     return false;
   }
-  std::optional<std::string> source = Utf8ToWindows1252(line.substr(0, tab));
-  std::optional<std::string> translation = Utf8ToWindows1252(line.substr(tab + 1));
+  std::optional<std::string> source = base::Utf8ToWindows1252(line.substr(0, tab));
+  std::optional<std::string> translation = base::Utf8ToWindows1252(line.substr(tab + 1));
   if (!source || !translation) {
     error = "not UTF-8, or a character that Windows-1252 lacks";
     return false;
@@ -84,11 +63,11 @@ bool AddLine(i18n::TLanguage& table, std::string_view line, std::string& error) 
     return false;
   }
   if (std::string reason = UnreachableSourceReason(*source); !reason.empty()) {
-    error = "the player never looks \"" + Windows1252ToUtf8(*source) + "\" up: " + reason;
+    error = "the player never looks \"" + base::Windows1252ToUtf8(*source) + "\" up: " + reason;
     return false;
   }
   if (table.IndexOfText(*source) >= 0) {
-    error = "\"" + Windows1252ToUtf8(*source) + "\" is already in the table";
+    error = "\"" + base::Windows1252ToUtf8(*source) + "\" is already in the table";
     return false;
   }
   if (!table.AddEntry(*source, *translation)) {
@@ -98,10 +77,14 @@ bool AddLine(i18n::TLanguage& table, std::string_view line, std::string& error) 
   return true;
 }
 
-int RunBuild(const Arguments& arguments, std::ostream& err) {
+int RunBuild(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   BuildOptions options;
+  CommandLine line("lang build needs a TABLE.tsv and -o OUT");
+  line.Positional(options.table);
+  line.Option("-o", "a file name", options.output, true);
+  line.Option("--name", "a language name", options.name);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   std::string error;
-  if (!ParseBuildArguments(arguments, options, error)) return Failure(err, error + "\n\n" + kUsage);
 
   std::string text;
   if (document::ReadWholeFile(options.table, text) != document::FileReadResult::Read) {
@@ -111,7 +94,7 @@ int RunBuild(const Arguments& arguments, std::ostream& err) {
 
   auto table = std::make_unique<i18n::TLanguage>();
   if (!options.name.empty()) {
-    std::optional<std::string> name = Utf8ToWindows1252(options.name);
+    std::optional<std::string> name = base::Utf8ToWindows1252(options.name);
     if (!name) return Failure(err, "the language name is not UTF-8 or has a character that Windows-1252 lacks");
     table->SetLanguageName(*name);
   }
@@ -138,22 +121,25 @@ int RunBuild(const Arguments& arguments, std::ostream& err) {
 }
 
 int RunDump(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (arguments.size() != 1) return Failure(err, std::string("lang dump needs one FILE\n\n") + kUsage);
+  std::string path;
+  CommandLine line("lang dump needs one FILE");
+  line.Positional(path);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   std::string bytes;
-  if (document::ReadWholeFile(arguments[0], bytes) != document::FileReadResult::Read) {
-    return Failure(err, "cannot read " + arguments[0]);
+  if (document::ReadWholeFile(path, bytes) != document::FileReadResult::Read) {
+    return Failure(err, "cannot read " + path);
   }
   auto table = std::make_unique<i18n::TLanguage>();
   document::MemoryStream stream(std::move(bytes));
   if (!table->ReadLanguageStream(stream)) {
-    return Failure(err, arguments[0] + ": not a language file (" + table->LastError() + ")");
+    return Failure(err, path + ": not a language file (" + table->LastError() + ")");
   }
   Json entries = Json::array();
   for (int i = 0; i < table->Count(); ++i) {
-    entries.push_back({{"text", Windows1252ToUtf8(table->Source(i))},
-                       {"translation", Windows1252ToUtf8(table->Translation(i))}});
+    entries.push_back({{"text", base::Windows1252ToUtf8(table->Source(i))},
+                       {"translation", base::Windows1252ToUtf8(table->Translation(i))}});
   }
-  Json report = {{"language", Windows1252ToUtf8(table->LanguageName())}, {"entries", entries}};
+  Json report = {{"language", base::Windows1252ToUtf8(table->LanguageName())}, {"entries", entries}};
   out << report.dump(2) << "\n";
   return 0;
 }
@@ -171,7 +157,7 @@ int RunLang(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     out << kUsage;
     return 0;
   }
-  if (arguments[0] == "build") return RunBuild(rest, err);
+  if (arguments[0] == "build") return RunBuild(rest, out, err);
   if (arguments[0] == "dump") return RunDump(rest, out, err);
   return Failure(err, "unknown lang command \"" + arguments[0] + "\"\n\n" + kUsage);
 }

@@ -5,6 +5,7 @@
 
 #include "document/card_file.h"
 #include "gfx/bmp_writer.h"
+#include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 #include "tools/demo/demo_drawing.h"
 
@@ -52,14 +53,11 @@ bool Bmp(gfx::Bitmap image, std::string& file, std::string& error) {
 }  // namespace
 
 int RunNew(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (WantsHelp(arguments)) {
-    out << kUsage;
-    return 0;
-  }
-  if (arguments.size() != 1 || arguments[0].starts_with("-")) {
-    return Failure(err, std::string("new needs one DIR\n\n") + kUsage);
-  }
-  const fs::path folder = fs::u8path(arguments[0]);
+  std::string folderName;
+  CommandLine line("new needs one DIR");
+  line.Positional(folderName);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
+  const fs::path folder = fs::u8path(folderName);
   std::vector<std::pair<std::string, std::string>> files = {
       {"picture.bmp", {}}, {"about.bmp", {}}, {"sparkle.bmp", {}},
       {"melody.wav", demo::DrawMelody()}, {"manifest.json", kManifest}};

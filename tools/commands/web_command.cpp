@@ -82,7 +82,9 @@ int RunWeb(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   const document::CardDocument& card = loaded.card;
   parts.sound = SoundForPage(card.HasSound() ? card.pSoundType() : 0, card.SoundBytes(), out, err);
   std::string shell, page;
-  if (!card_page::ReadPageShell(shell, error) || !card_page::MakeCardPage(shell, parts, page, error)) return Failure(err, error);
+  if (!card_page::ReadPageShell(shell, error) || !card_page::MakeCardPage(shell, parts, page, error)) {
+    return Failure(err, error);
+  }
   std::ofstream file(options.output, std::ios::binary);
   if (!(file << page) || !file.flush()) return Failure(err, "\"" + options.output + "\" cannot be written");
   out << options.output << ": " << page.size() << " bytes, of which the card " << parts.card.size() << "\n";
