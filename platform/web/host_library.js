@@ -40,7 +40,16 @@ var VellumioHost = {
       });
       document.addEventListener('keydown', VHost.key);
       window.addEventListener('resize', VHost.resized);
-      document.addEventListener('fullscreenchange', VHost.resized);
+      document.addEventListener('fullscreenchange', function() {
+        VHost.resized();
+        // WebKit leaves a canvas blank after the page changes full-screen mode until it is drawn
+        // on again: its own pixels are put back.
+        for (var id in VHost.windows) {
+          var win = VHost.windows[id];
+          if (!win.canvas.width || !win.canvas.height) continue;
+          win.context.putImageData(win.context.getImageData(0, 0, win.canvas.width, win.canvas.height), 0, 0);
+        }
+      });
     },
 
     // A hidden page stops the card's clock, and its sound with it, so the two stay together.

@@ -3,11 +3,12 @@
 // caption holding a carriage return.
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
-import { after, before, describe, it } from 'node:test';
+import { after, before, describe } from 'node:test';
 import path from 'node:path';
 import { makeCard, makeLanguage, makePage, render, stillManifest, toneWav, work, writeAsset } from './lib/cards.mjs';
-import { mismatch } from './lib/images.mjs';
-import { openCard, useBrowser } from './lib/browser.mjs';
+import { grow, mismatch, paste } from './lib/images.mjs';
+import { openCard } from './lib/browser.mjs';
+import { it, launchBrowser } from './lib/engines.mjs';
 import { labelBoxes, textAreas } from './lib/text_areas.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -35,7 +36,7 @@ function withLink(card, name, oldLink, link) {
 
 describe('every card ends well', () => {
   let browser;
-  before(async () => { browser = await useBrowser(); });
+  before(async () => { browser = await launchBrowser(); });
   after(() => browser?.close());
 
   it('draws a link far longer than the card as far as it is seen, and every other text', async () => {
@@ -44,14 +45,18 @@ describe('every card ends well', () => {
     const longest = `https://example.org/${'a'.repeat(300)}`;
     const card = makeCard('long-link-base', { ...stillManifest, link: longest });
     const stretched = withLink(card, 'long-link', longest, `https://example.org/${'a'.repeat(12000)}`);
-    const want = await openCard(browser.browser, makePage(card), { at: 0 });
-    const got = await openCard(browser.browser, makePage(stretched), { at: 0 });
+    const want = await openCard(browser, makePage(card), { at: 0 });
+    const got = await openCard(browser, makePage(stretched), { at: 0 });
     try {
-      assert.equal(await got.page.evaluate(() => window.vellumio.loaded), true);
+      assert.equal(await got.tab.evaluate(() => window.vellumio.loaded), true);
       const shot = await got.shot(path.join(work, 'long-link.png'));
       assert.equal(mismatch(shot, await want.shot()), null, 'the long link shows otherwise than a shorter one');
-      assert.equal(mismatch(shot, render(stretched), await textAreas(got, labelBoxes(card))), null);
-      assert.deepEqual(got.errors, []);
+      // The link itself is compared above, in the same browser: against the renderer, its
+      // hundreds of glyphs drift with each browser's text advances, so it is left out there.
+      const labels = labelBoxes(card);
+      const web = grow(labels.web, 3);
+      assert.equal(mismatch(paste(shot, render(stretched), web), render(stretched), await textAreas(got, labels)), null);
+      assert.deepEqual((await got.tab.records()).errors, []);
     } finally {
       await want.close();
       await got.close();
@@ -60,9 +65,9 @@ describe('every card ends well', () => {
 
   for (const name of ['Photo.jpg', 'card.v2']) {
     it(`names the copy of ${name}.exe ${name}.exe`, async () => {
-      const shown = await openCard(browser.browser, makePage(makeCard(name, stillManifest)), { at: 0 });
+      const shown = await openCard(browser, makePage(makeCard(name, stillManifest)), { at: 0 });
       try {
-        const nextDownload = await shown.catchDownloads(path.join(work, 'downloads'));
+        const nextDownload = await shown.tab.catchDownloads(path.join(work, 'downloads'));
         await shown.openMenu();
         await shown.choose('Send To Desktop...');
         assert.equal((await nextDownload()).name, `${name}.exe`);
@@ -82,9 +87,9 @@ describe('every card ends well', () => {
   for (const [what, script] of [...missing, ['an engine that does not start', 'WebAssembly.instantiate = () => Promise.reject(new Error("x"))']]) {
     it(`shows a fixed text in a browser with ${what}`, async () => {
       const page = makePage(makeCard('features', stillManifest));
-      const shown = await openCard(browser.browser, pageWithScript(page, `features-${what.replace(/ /g, '-')}`, script));
+      const shown = await openCard(browser, pageWithScript(page, `features-${what.replace(/ /g, '-')}`, script));
       try {
-        assert.equal(await shown.page.evaluate(() => window.vellumio.loaded), false);
+        assert.equal(await shown.tab.evaluate(() => window.vellumio.loaded), false);
         assert.equal(await shown.text('#card-error'), missing.some((m) => m[0] === what) ? tooOld : cannotStart);
         assert.ok(await shown.visible('#card-error'), 'the text is not shown');
       } finally {
@@ -95,9 +100,9 @@ describe('every card ends well', () => {
 
   it('stops the sound with the clock while the page is hidden, and starts both again', async () => {
     writeAsset('hidden.wav', toneWav(30));
-    const shown = await openCard(browser.browser, makePage(makeCard('hidden-sound', { ...stillManifest, sound: 'hidden.wav' })));
+    const shown = await openCard(browser, makePage(makeCard('hidden-sound', { ...stillManifest, sound: 'hidden.wav' })));
     try {
-      await shown.page.evaluate(() => {
+      await shown.tab.evaluate(() => {
         window.__audios = [];
         const play = HTMLMediaElement.prototype.play;
         HTMLMediaElement.prototype.play = function() {
@@ -106,21 +111,21 @@ describe('every card ends well', () => {
         };
       });
       const point = await shown.at(250, 100);
-      await shown.page.mouse.click(point.x, point.y);
-      await shown.page.waitForFunction(() => window.__audios.length === 1 && !window.__audios[0].paused);
-      const setHidden = (hidden) => shown.page.evaluate((hidden) => {
+      await shown.tab.click(point.x, point.y);
+      await shown.tab.waitFor(() => window.__audios.length === 1 && !window.__audios[0].paused);
+      const setHidden = (hidden) => shown.tab.evaluate((hidden) => {
         Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
         document.dispatchEvent(new Event('visibilitychange'));
       }, hidden);
       await setHidden(true);
-      const hiddenAt = await shown.page.evaluate(() => window.vellumio.tick());
-      assert.equal(await shown.page.evaluate(() => window.__audios[0].paused), true, 'the sound plays on while hidden');
+      const hiddenAt = await shown.tab.evaluate(() => window.vellumio.tick());
+      assert.equal(await shown.tab.evaluate(() => window.__audios[0].paused), true, 'the sound plays on while hidden');
       await sleep(400);
-      assert.equal(await shown.page.evaluate(() => window.vellumio.tick()), hiddenAt, 'the clock ran while hidden');
+      assert.equal(await shown.tab.evaluate(() => window.vellumio.tick()), hiddenAt, 'the clock ran while hidden');
       await setHidden(false);
-      await shown.page.waitForFunction(() => !window.__audios[0].paused);
+      await shown.tab.waitFor(() => !window.__audios[0].paused);
       await sleep(100);
-      assert.ok(await shown.page.evaluate(() => window.vellumio.tick()) > hiddenAt, 'the clock stays stopped');
+      assert.ok(await shown.tab.evaluate(() => window.vellumio.tick()) > hiddenAt, 'the clock stays stopped');
       const items = await shown.openMenu();
       assert.deepEqual(items.filter((item) => item.caption === 'Stop').map((item) => item.enabled), [true]);
     } finally {
@@ -130,7 +135,7 @@ describe('every card ends well', () => {
 
   it('keeps a menu item whose translated caption holds a carriage return', async () => {
     const language = makeLanguage('Returns', [['Play', 'Ab\rspielen'], ['Exit', 'Beenden']]);
-    const shown = await openCard(browser.browser, makePage(makeCard('menu-return', stillManifest), 'menu-return', { language }), { at: 0 });
+    const shown = await openCard(browser, makePage(makeCard('menu-return', stillManifest), 'menu-return', { language }), { at: 0 });
     try {
       const captions = (await shown.openMenu()).map((item) => item.caption);
       assert.equal(captions.length, 8);

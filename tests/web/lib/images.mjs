@@ -62,6 +62,16 @@ export function mismatch(got, want, textAreas = []) {
   return null;
 }
 
+// A copy of image with the box (inclusive) taken from other, an image of the same size.
+export function paste(image, other, box) {
+  const data = Buffer.from(image.data);
+  for (let y = Math.max(0, box.y0); y <= Math.min(image.height - 1, box.y1); ++y) {
+    const from = (y * image.width + Math.max(0, box.x0)) * 4, to = (y * image.width + Math.min(image.width - 1, box.x1) + 1) * 4;
+    other.data.copy(data, from, from, to);
+  }
+  return { width: image.width, height: image.height, data };
+}
+
 // The rows from top to bottom (exclusive) of an image.
 export function rows(image, top, bottom) {
   return { width: image.width, height: bottom - top, data: image.data.subarray(top * image.width * 4, bottom * image.width * 4) };
