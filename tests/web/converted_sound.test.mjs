@@ -5,9 +5,10 @@
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { after, before, describe } from 'node:test';
 import { inspect, makeCard, stillManifest, tool, work, writeAsset } from './lib/cards.mjs';
-import { launchBrowser, openCard } from './lib/browser.mjs';
+import { openCard } from './lib/browser.mjs';
+import { it, launchBrowser } from './lib/engines.mjs';
 import { carriedCard } from './lib/page_file.mjs';
 
 const playStop = (items) => items.filter((item) => ['Play', 'Stop'].includes(item.caption))
@@ -20,7 +21,7 @@ function makePageOf(card) {
 
 // Every audio element the page starts, newest last, seen from the test.
 async function watchAudio(card) {
-  await card.page.evaluate(() => {
+  await card.tab.evaluate(() => {
     window.__played = [];
     const play = HTMLMediaElement.prototype.play;
     HTMLMediaElement.prototype.play = function () {
@@ -31,7 +32,7 @@ async function watchAudio(card) {
 }
 
 function newestAudio(card) {
-  return card.page.evaluate(() => {
+  return card.tab.evaluate(() => {
     const audio = window.__played.at(-1);
     return audio && { paused: audio.paused, ended: audio.ended, time: audio.currentTime,
                       duration: audio.duration, starts: window.__played.length };
@@ -39,15 +40,15 @@ function newestAudio(card) {
 }
 
 function waitForAudio(card, test) {
-  return card.page.waitForFunction(test, { timeout: 10000 });
+  return card.tab.waitFor(test, undefined, { timeout: 10000 });
 }
 
 describe('a MIDI sound converted for the page', () => {
   let browser, midiCard, midi;
   before(async () => {
-    // Relaxed for this test's own browser only: headless Chromium then plays the page's audio
+    // Relaxed for this test's own browser only: the headless browser then plays the page's audio
     // in full, which the menu states at the end of the sound wait for.
-    browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
+    browser = await launchBrowser({ autoplay: true });
     midiCard = makeCard('converted-midi', { ...stillManifest, sound: 'melody.mid' });
     midi = makePageOf(midiCard);
   });
@@ -70,7 +71,7 @@ describe('a MIDI sound converted for the page', () => {
     try {
       await watchAudio(card);
       const point = await card.at(250, 100);
-      await card.page.mouse.click(point.x, point.y);
+      await card.tab.click(point.x, point.y);
       await waitForAudio(card, () => window.__played.at(-1)?.currentTime > 0.1);
       const first = await newestAudio(card);
       assert.ok(Math.abs(first.duration - 1.4) < 0.5, `lasts ${first.duration} s`);
@@ -101,8 +102,8 @@ describe('a MIDI sound converted for the page', () => {
     const card = await openCard(browser, damaged.page);
     try {
       const point = await card.at(250, 100);
-      await card.page.mouse.click(point.x, point.y);
-      await card.page.waitForSelector('#card-alert', { visible: true, timeout: 10000 });
+      await card.tab.click(point.x, point.y);
+      await card.tab.waitForVisible('#card-alert', { timeout: 10000 });
       assert.equal(await card.text('#card-error'), 'Task failed');
     } finally {
       await card.close();

@@ -2,16 +2,17 @@
 // shows the card's error text as the Windows player's error box would.
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
-import { after, before, describe, it } from 'node:test';
+import { after, before, describe } from 'node:test';
 import path from 'node:path';
 import { inspect, makeCard, makePage, playerPath, stillManifest, tool, work } from './lib/cards.mjs';
-import { openCard, useBrowser } from './lib/browser.mjs';
+import { openCard } from './lib/browser.mjs';
+import { it, launchBrowser } from './lib/engines.mjs';
 import { damagePage } from './lib/page_file.mjs';
 
 describe('cards that do not load', () => {
   let browser, card;
   before(async () => {
-    browser = await useBrowser();
+    browser = await launchBrowser();
     card = makeCard('errors', stillManifest);
   });
   after(() => browser?.close());
@@ -30,13 +31,13 @@ describe('cards that do not load', () => {
 
   it('a page whose card is damaged shows the error text and nothing else', async () => {
     const damaged = damagePage(makePage(card), card, path.join(work, 'errors-damaged.html'));
-    const shown = await openCard(browser.browser, damaged);
+    const shown = await openCard(browser, damaged);
     try {
-      assert.equal(await shown.page.evaluate(() => window.vellumio.loaded), false);
+      assert.equal(await shown.tab.evaluate(() => window.vellumio.loaded), false);
       assert.equal(await shown.text('#card-error'), 'Data corrupt');
       assert.ok(await shown.visible('#card-error'), 'the error text is not shown');
       assert.equal(await shown.visible('canvas#card'), false, 'a card shows beside the error');
-      assert.deepEqual(shown.errors, [], 'the page threw');
+      assert.deepEqual((await shown.tab.records()).errors, [], 'the page threw');
     } finally {
       await shown.close();
     }

@@ -1,15 +1,16 @@
 // The two labels: the web link opens only safe addresses, in a new tab; "menu" opens the menu.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { after, before, describe } from 'node:test';
 import { makeCard, makePage, stillManifest } from './lib/cards.mjs';
-import { openCard, useBrowser } from './lib/browser.mjs';
+import { openCard } from './lib/browser.mjs';
+import { it, launchBrowser } from './lib/engines.mjs';
 import { labelBoxes } from './lib/text_areas.mjs';
 
 const centre = (box) => [(box.x0 + box.x1) >> 1, (box.y0 + box.y1) >> 1];
 
 describe('the labels', () => {
   let browser;
-  before(async () => { browser = await useBrowser(); });
+  before(async () => { browser = await launchBrowser(); });
   after(() => browser?.close());
 
   const links = [
@@ -23,12 +24,12 @@ describe('the labels', () => {
     it(`${opens ? 'hands' : 'refuses to hand'} ${link} ${opens ? 'to a new tab' : 'anywhere'}`, async () => {
       const card = makeCard(`link-${i}`, { ...stillManifest, link });
       const labels = labelBoxes(card);
-      const page = await openCard(browser.browser, makePage(card), { at: 0 });
+      const page = await openCard(browser, makePage(card), { at: 0 });
       try {
         const point = await page.at(...centre(labels.web));
-        await page.page.mouse.click(point.x, point.y);
+        await page.tab.click(point.x, point.y);
         await new Promise((resolve) => setTimeout(resolve, 300));
-        const handoffs = await page.handoffs();
+        const { handoffs, dialogs } = await page.tab.records();
         if (opens) {
           assert.equal(handoffs.length, 1, `hand-offs: ${JSON.stringify(handoffs)}`);
           assert.equal(handoffs[0][0], link);
@@ -36,9 +37,9 @@ describe('the labels', () => {
         } else {
           assert.deepEqual(handoffs, []);
         }
-        assert.deepEqual(page.dialogs, [], 'the page showed a dialog');
-        assert.deepEqual(page.outsideRequests(), []);
-        assert.equal(await page.page.evaluate(() => location.protocol), 'file:', 'the page went elsewhere');
+        assert.deepEqual(dialogs, [], 'the page showed a dialog');
+        assert.deepEqual(page.tab.outsideRequests(), []);
+        assert.equal(await page.tab.evaluate(() => location.protocol), 'file:', 'the page went elsewhere');
       } finally {
         await page.close();
       }
@@ -48,11 +49,11 @@ describe('the labels', () => {
   it('opens the card menu from the "menu" label', async () => {
     const card = makeCard('label-menu', stillManifest);
     const labels = labelBoxes(card);
-    const page = await openCard(browser.browser, makePage(card), { at: 0 });
+    const page = await openCard(browser, makePage(card), { at: 0 });
     try {
       const point = await page.at(...centre(labels.menu));
-      await page.page.mouse.click(point.x, point.y);
-      await page.page.waitForSelector('#card-menu [role^=menuitem]', { visible: true });
+      await page.tab.click(point.x, point.y);
+      await page.tab.waitForVisible('#card-menu [role^=menuitem]');
       assert.equal((await page.menuItems()).length, 8);
     } finally {
       await page.close();

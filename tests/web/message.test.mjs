@@ -2,26 +2,28 @@
 // Windows card holding the viewer's edits.
 import assert from 'node:assert/strict';
 import { readFileSync, statSync } from 'node:fs';
-import { after, before, describe, it } from 'node:test';
+import { after, before, describe } from 'node:test';
 import path from 'node:path';
 import { inspect, makeCard, makePage, playerPath, render, stillManifest, work } from './lib/cards.mjs';
 import { mismatch, rows } from './lib/images.mjs';
-import { openCard, useBrowser } from './lib/browser.mjs';
+import { openCard } from './lib/browser.mjs';
+import { it, launchBrowser } from './lib/engines.mjs';
 import { panelBox } from './lib/text_areas.mjs';
 
 describe('the message and the copy', () => {
   let browser, card, page;
   before(async () => {
-    browser = await useBrowser();
+    browser = await launchBrowser();
     card = makeCard('message', stillManifest);
     page = makePage(card);
   });
   after(() => browser?.close());
 
   it('shows the message in a text area with the card\'s colours', async () => {
-    const shown = await openCard(browser.browser, page, { at: 0 });
+    const shown = await openCard(browser, page, { at: 0 });
     try {
-      const panel = await shown.page.$eval('textarea#card-message', (area) => {
+      const panel = await shown.tab.evaluate(() => {
+        const area = document.querySelector('textarea#card-message');
         const style = getComputedStyle(area);
         return { value: area.value, color: style.color, background: style.backgroundColor };
       });
@@ -35,15 +37,15 @@ describe('the message and the copy', () => {
   });
 
   it('Send To Desktop... downloads the card as the Windows player writes it, with the edited message', async () => {
-    const shown = await openCard(browser.browser, page, { at: 0 });
+    const shown = await openCard(browser, page, { at: 0 });
     try {
-      const nextDownload = await shown.catchDownloads(path.join(work, 'downloads'));
+      const nextDownload = await shown.tab.catchDownloads(path.join(work, 'downloads'));
       const edited = 'Edited in the browser\nwith a second line';
-      await shown.page.click('textarea#card-message', { clickCount: 3 });
-      await shown.page.keyboard.down('Control');
-      await shown.page.keyboard.press('KeyA');
-      await shown.page.keyboard.up('Control');
-      await shown.page.keyboard.type(edited);
+      await shown.tab.clickElement('textarea#card-message', { count: 3 });
+      await shown.tab.keyDown('Control');
+      await shown.tab.press('KeyA');
+      await shown.tab.keyUp('Control');
+      await shown.tab.type(edited);
       await shown.openMenu();
       await shown.choose('Send To Desktop...');
       const download = await nextDownload();

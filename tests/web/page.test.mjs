@@ -2,40 +2,46 @@
 // assistive technology can read.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, describe, it } from 'node:test';
+import { after, before, describe } from 'node:test';
 import { demoManifest, makeCard, makePage } from './lib/cards.mjs';
-import { openCard, useBrowser } from './lib/browser.mjs';
+import { openCard } from './lib/browser.mjs';
+import { it, launchBrowser } from './lib/engines.mjs';
 import { labelBoxes } from './lib/text_areas.mjs';
 
 describe('the page', () => {
   let browser, card, page;
   before(async () => {
-    browser = await useBrowser();
+    browser = await launchBrowser();
     card = makeCard('page-demo', demoManifest());
     page = makePage(card);
   });
   after(() => browser?.close());
 
-  it('makes no network request, whatever the viewer does', async () => {
-    const shown = await openCard(browser.browser, page);
+  it('makes no network request, whatever the viewer does', async (t) => {
+    const shown = await openCard(browser, page);
     try {
       const labels = labelBoxes(card);
       const click = async (x, y) => {
         const point = await shown.at(x, y);
-        await shown.page.mouse.click(point.x, point.y);
+        await shown.tab.click(point.x, point.y);
       };
       await click(250, 100);  // the first gesture: the sound starts
       await click((labels.web.x0 + labels.web.x1) >> 1, (labels.web.y0 + labels.web.y1) >> 1);
       await shown.openMenu();
       await shown.choose('About...');
-      await shown.page.waitForSelector('#card-about', { visible: true });
-      await shown.page.keyboard.press('Escape');
+      await shown.tab.waitForVisible('#card-about');
+      await shown.tab.press('Escape');
       await new Promise((resolve) => setTimeout(resolve, 1000));
-      assert.ok(shown.requests.length > 0, 'no request was seen at all, not even the page');
-      assert.deepEqual(shown.outsideRequests(), []);
-      assert.deepEqual(shown.targets, [], 'another page was opened');
-      assert.equal((await shown.handoffs()).length, 1, 'the link was not handed off');
-      assert.deepEqual(shown.errors, [], 'the page threw');
+      const { tab } = shown;
+      // Where the driver reports the page's own requests, seeing none means the record is broken.
+      const own = tab.localRequests();
+      if (own) assert.ok(own.length > 0, 'no request was seen at all, not even the page');
+      else t.diagnostic(`${tab.engine}: the driver reports no local requests; only outside ones are checked`);
+      assert.deepEqual(tab.outsideRequests(), []);
+      assert.deepEqual(await tab.otherWindows(), [], 'another page was opened');
+      const { handoffs, errors } = await tab.records();
+      assert.equal(handoffs.length, 1, 'the link was not handed off');
+      assert.deepEqual(errors, [], 'the page threw');
     } finally {
       await shown.close();
     }
@@ -50,7 +56,7 @@ describe('the page', () => {
   });
 
   it('gives the card its message as a text alternative and its menu as a real menu', async () => {
-    const shown = await openCard(browser.browser, page, { at: 0 });
+    const shown = await openCard(browser, page, { at: 0 });
     try {
       const firstLine = demoManifest().message.split('\r\n')[0];
       const names = [];
@@ -59,10 +65,10 @@ describe('the page', () => {
         names.push(`${node.role}: ${node.name ?? ''} ${node.value ?? ''}`);
         node.children?.forEach(walk);
       };
-      walk(await shown.page.accessibility.snapshot());
+      walk(await shown.tab.accessibilityTree());
       assert.ok(names.some((name) => name.includes(firstLine)), `no text alternative in ${JSON.stringify(names)}`);
       await shown.openMenu();
-      const menu = await shown.page.accessibility.snapshot({ root: await shown.page.$('#card-menu') });
+      const menu = await shown.tab.accessibilityTree('#card-menu');
       assert.equal(menu.role, 'menu');
       assert.deepEqual(menu.children.filter((node) => node.role.startsWith('menuitem')).map((node) => node.name),
         ['Play', 'Stop', 'Full Screen', 'Windowise', 'About...', 'Send To Desktop...', 'Send To Start Button...', 'Exit']);

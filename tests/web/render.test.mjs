@@ -1,17 +1,18 @@
 // The card on the page is the card the renderer draws: frame, picture, bands, sprites and labels
 // at the same moments, outside the text that the browser draws with its own fonts.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { after, before, describe } from 'node:test';
 import path from 'node:path';
 import { demoManifest, makeCard, makePage, render, stillManifest, work } from './lib/cards.mjs';
 import { mismatch, pixel } from './lib/images.mjs';
-import { openCard, useBrowser } from './lib/browser.mjs';
+import { openCard } from './lib/browser.mjs';
+import { it, launchBrowser } from './lib/engines.mjs';
 import { labelBoxes, textAreas } from './lib/text_areas.mjs';
 
 describe('the card as the renderer draws it', () => {
   let browser, demo, demoPage, still, stillPage;
   before(async () => {
-    browser = await useBrowser();
+    browser = await launchBrowser();
     // The demo card's drawing; its sound (which waits for a gesture) is the sound tests' part.
     const { sound, ...silent } = demoManifest();
     demo = makeCard('render-demo', silent);
@@ -24,9 +25,9 @@ describe('the card as the renderer draws it', () => {
   it('shows the animated card as render --at does, at several moments', async () => {
     const labels = labelBoxes(demo);
     for (const at of [0, 130, 1000, 4321]) {
-      const card = await openCard(browser.browser, demoPage, { at });
+      const card = await openCard(browser, demoPage, { at });
       try {
-        assert.equal(await card.page.evaluate(() => window.vellumio.frozenAt), at);
+        assert.equal(await card.tab.evaluate(() => window.vellumio.frozenAt), at);
         const got = await card.shot(path.join(work, `render-demo-at${at}.png`));
         const problem = mismatch(got, render(demo, { at }), await textAreas(card, labels));
         assert.equal(problem, null, `at ${at} ms: ${problem} (render-demo-at${at}.png)`);
@@ -37,7 +38,7 @@ describe('the card as the renderer draws it', () => {
   });
 
   it('keeps the sprites still at #at', async () => {
-    const card = await openCard(browser.browser, demoPage, { at: 500 });
+    const card = await openCard(browser, demoPage, { at: 500 });
     try {
       const first = await card.shot();
       await new Promise((resolve) => setTimeout(resolve, 600));
@@ -48,7 +49,7 @@ describe('the card as the renderer draws it', () => {
   });
 
   it('moves the sprites on the browser\'s clock without #at', async () => {
-    const card = await openCard(browser.browser, demoPage);
+    const card = await openCard(browser, demoPage);
     try {
       const first = await card.shot();
       await new Promise((resolve) => setTimeout(resolve, 600));
@@ -59,18 +60,18 @@ describe('the card as the renderer draws it', () => {
   });
 
   it('stops the clock while the page is hidden, and goes on when it shows again', async () => {
-    const card = await openCard(browser.browser, demoPage);
-    const tick = () => card.page.evaluate(() => window.vellumio.tick());
+    const card = await openCard(browser, demoPage);
+    const tick = () => card.tab.evaluate(() => window.vellumio.tick());
     const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
     try {
       // Another tab in front hides the page.
-      await (await card.context.newPage()).bringToFront();
-      await card.page.waitForFunction(() => document.visibilityState === 'hidden');
+      await card.tab.hide();
+      await card.tab.waitFor(() => document.visibilityState === 'hidden');
       const hidden = await tick();
       await sleep(1000);
       assert.ok(await tick() - hidden < 100, 'the clock ran while the page was hidden');
-      await card.page.bringToFront();
-      await card.page.waitForFunction(() => document.visibilityState === 'visible');
+      await card.tab.show();
+      await card.tab.waitFor(() => document.visibilityState === 'visible');
       const shown = await tick(), first = await card.shot();
       await sleep(600);
       assert.ok(await tick() > shown, 'the clock stays stopped');
@@ -81,7 +82,7 @@ describe('the card as the renderer draws it', () => {
   });
 
   it('centres the card on a black page', async () => {
-    const card = await openCard(browser.browser, stillPage, { at: 0 });
+    const card = await openCard(browser, stillPage, { at: 0 });
     try {
       const box = await card.cardBox();
       const want = render(still);
@@ -98,14 +99,14 @@ describe('the card as the renderer draws it', () => {
 
   it('colours a label as the renderer does while the mouse is over it', async () => {
     const labels = labelBoxes(still);
-    const card = await openCard(browser.browser, stillPage, { at: 0 });
+    const card = await openCard(browser, stillPage, { at: 0 });
     try {
       const areas = await textAreas(card, labels);
       for (const label of ['web', 'menu']) {
         const box = labels[label];
         const plain = await card.shot();
         const point = await card.at((box.x0 + box.x1) >> 1, (box.y0 + box.y1) >> 1);
-        await card.page.mouse.move(point.x, point.y);
+        await card.tab.move(point.x, point.y);
         const hovered = await card.shot(path.join(work, `render-still-hover-${label}.png`), { mouseAway: false });
         const problem = mismatch(hovered, render(still, { hover: label }), areas);
         assert.equal(problem, null, `hovering the ${label} label: ${problem}`);
@@ -119,13 +120,13 @@ describe('the card as the renderer draws it', () => {
   it('scales the card down to fit a narrow screen, never cropping it', async () => {
     const want = render(still);
     const width = 320, height = 480;
-    const card = await openCard(browser.browser, stillPage, { at: 0, viewport: { width, height } });
+    const card = await openCard(browser, stillPage, { at: 0, viewport: { width, height } });
     try {
-      const box = await card.page.$eval('canvas#card', (canvas) => canvas.getBoundingClientRect().toJSON());
+      const box = await card.tab.evaluate(() => document.getElementById('card').getBoundingClientRect().toJSON());
       assert.ok(box.left >= 0 && box.right <= width + 0.5 && box.top >= 0 && box.bottom <= height + 0.5,
         `the card lies at ${JSON.stringify(box)}`);
       assert.ok(Math.abs(box.width / box.height - want.width / want.height) < 0.02, 'the card keeps its shape');
-      assert.deepEqual(await card.page.$eval('canvas#card', (c) => [c.width, c.height]), [want.width, want.height]);
+      assert.deepEqual(await card.tab.evaluate(() => [document.getElementById('card').width, document.getElementById('card').height]), [want.width, want.height]);
     } finally {
       await card.close();
     }

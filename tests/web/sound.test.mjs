@@ -2,9 +2,10 @@
 // Play and Stop in the menu as in the Windows player; sounds a browser cannot play get the
 // Windows player's error text when chosen.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { after, before, describe } from 'node:test';
 import { makeCard, makePage, silentMidi, stillManifest, toneWav, writeAsset } from './lib/cards.mjs';
-import { openCard, useBrowser } from './lib/browser.mjs';
+import { openCard } from './lib/browser.mjs';
+import { it, launchBrowser } from './lib/engines.mjs';
 
 const playStop = (items) => items.filter((item) => ['Play', 'Stop'].includes(item.caption))
   .map((item) => `${item.caption} ${item.enabled ? 'enabled' : 'greyed'}`);
@@ -14,7 +15,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 describe('the sound', () => {
   let browser, shortPage, longPage, midiPage;
   before(async () => {
-    browser = await useBrowser();
+    browser = await launchBrowser();
     writeAsset('short.wav', toneWav(4));
     writeAsset('long.wav', toneWav(30));
     writeAsset('silent.mid', silentMidi());
@@ -27,23 +28,23 @@ describe('the sound', () => {
   // Clicks the picture: the viewer's first gesture.
   async function gesture(card) {
     const point = await card.at(250, 100);
-    await card.page.mouse.click(point.x, point.y);
+    await card.tab.click(point.x, point.y);
   }
 
   async function closeMenu(card) {
-    await card.page.keyboard.press('Escape');
-    await card.page.waitForFunction(() => {
+    await card.tab.press('Escape');
+    await card.tab.waitFor(() => {
       const menu = document.getElementById('card-menu');
       return !menu || menu.hidden || getComputedStyle(menu).display === 'none';
     });
   }
 
   it('waits for the first gesture with a hint, then plays; Stop and Play work', async () => {
-    const card = await openCard(browser.browser, longPage);
+    const card = await openCard(browser, longPage);
     try {
       assert.ok(await card.visible('#sound-hint'), 'no hint before the first gesture');
       await gesture(card);
-      await card.page.waitForFunction(() => {
+      await card.tab.waitFor(() => {
         const hint = document.getElementById('sound-hint');
         return !hint || hint.hidden || getComputedStyle(hint).display === 'none';
       });
@@ -59,7 +60,7 @@ describe('the sound', () => {
   });
 
   it('offers Play again once the sound has ended', async () => {
-    const card = await openCard(browser.browser, shortPage);
+    const card = await openCard(browser, shortPage);
     try {
       await gesture(card);
       assert.deepEqual(playStop(await card.openMenu()), ['Play greyed', 'Stop enabled']);
@@ -77,7 +78,7 @@ describe('the sound', () => {
   });
 
   it('has no hint and no sound menu for a card without sound', async () => {
-    const card = await openCard(browser.browser, makePage(makeCard('sound-none', stillManifest)));
+    const card = await openCard(browser, makePage(makeCard('sound-none', stillManifest)));
     try {
       assert.equal(await card.visible('#sound-hint'), false);
       assert.deepEqual(playStop(await card.openMenu()), ['Play greyed', 'Stop greyed']);
@@ -87,14 +88,14 @@ describe('the sound', () => {
   });
 
   it('offers Play for MIDI, which the browser cannot play, and shows the error text when chosen', async () => {
-    const card = await openCard(browser.browser, midiPage);
+    const card = await openCard(browser, midiPage);
     // The sound fails as on a Windows machine that cannot open it: an error box with the card's
     // text for that, at the start too, where the player starts the sound.
     const dismissError = async () => {
-      await card.page.waitForSelector('#card-alert', { visible: true });
+      await card.tab.waitForVisible('#card-alert');
       assert.equal(await card.text('#card-error'), 'Task failed');
-      await card.page.click('#card-alert button');
-      await card.page.waitForFunction(() => {
+      await card.tab.clickElement('#card-alert button');
+      await card.tab.waitFor(() => {
         const box = document.getElementById('card-alert');
         return !box || box.hidden || getComputedStyle(box).display === 'none';
       });

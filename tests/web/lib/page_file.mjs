@@ -19,12 +19,17 @@ export function cardText(pageText, card) {
   return { at: carried.at, length: carried.length };
 }
 
+// Writes a copy of the page of card that carries bytes in place of the card, as the tool would
+// never write it (bytes may be any stranger's file). Returns the copy's path.
+export function pageCarrying(page, card, bytes, out) {
+  const text = readFileSync(page, 'latin1');
+  const { at, length } = cardText(text, card);
+  writeFileSync(out, text.slice(0, at) + deflateSync(bytes).toString('base64') + text.slice(at + length), 'latin1');
+  return out;
+}
+
 // Writes a copy of the page of card whose card is cut off in the middle of its stream: the block
 // is found, its reading fails ("Data corrupt"). Returns the copy's path.
 export function damagePage(page, card, out) {
-  const text = readFileSync(page, 'latin1');
-  const { at, length } = cardText(text, card);
-  const cut = readFileSync(card).subarray(0, inspect(card).blockOffset + 400);
-  writeFileSync(out, text.slice(0, at) + deflateSync(cut).toString('base64') + text.slice(at + length), 'latin1');
-  return out;
+  return pageCarrying(page, card, readFileSync(card).subarray(0, inspect(card).blockOffset + 400), out);
 }

@@ -14,7 +14,7 @@ export function labelBoxes(card) {
 
 // The message panel's box on an open page in card pixels, or null when the card hides it.
 export function panelBox(cardPage) {
-  return cardPage.page.evaluate(() => {
+  return cardPage.tab.evaluate(() => {
     const area = document.getElementById('card-message');
     const canvas = document.getElementById('card');
     if (!area || area.hidden) return null;

@@ -1,0 +1,107 @@
+// What every engine's tab offers the tests, and what is the same in all of them. A backend
+// (chromium.mjs, firefox.mjs, webkit.mjs) gives a tab the engine's own ways to evaluate, move the
+// mouse, press keys, touch, take screenshots and catch downloads; a step the engine's driver
+// cannot make throws Unsupported with the reason, and the test is skipped there saying why.
+
+export class Unsupported extends Error {}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Runs first in every page a tab opens, before the page's own scripts: the link hand-off is
+// caught before it leaves (the page must not reach the network), and dialogs and uncaught errors
+// are recorded.
+export function prelude() {
+  window.__handoffs = [];
+  window.__dialogs = [];
+  window.__errors = [];
+  window.open = (...args) => {
+    window.__handoffs.push(args.map(String));
+    return null;
+  };
+  for (const name of ['alert', 'confirm', 'prompt']) {
+    window[name] = (message) => {
+      window.__dialogs.push(String(message));
+      return null;
+    };
+  }
+  addEventListener('error', (event) => window.__errors.push(String(event.message)));
+  addEventListener('unhandledrejection', (event) => window.__errors.push(String(event.reason)));
+}
+
+export class Tab {
+  constructor(engine) {
+    this.engine = engine;
+  }
+
+  // Calls fn (in the page) with arg until it returns something truthy; a page that is between two
+  // documents counts as not yet.
+  async waitFor(fn, arg, { timeout = 30000, interval = 100 } = {}) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const value = await this.evaluate(fn, arg).catch(() => undefined);
+      if (value) return value;
+      if (Date.now() > deadline) throw new Error(`waited ${timeout} ms in ${this.engine} for ${fn}`);
+      await sleep(interval);
+    }
+  }
+
+  visible(selector) {
+    return this.evaluate((selector) => {
+      const node = document.querySelector(selector);
+      if (!node || node.closest('[hidden]')) return false;
+      const box = node.getBoundingClientRect();
+      return getComputedStyle(node).visibility !== 'hidden' && getComputedStyle(node).display !== 'none' &&
+        box.width > 0 && box.height > 0;
+    }, selector);
+  }
+
+  waitForVisible(selector, options) {
+    return this.waitFor((selector) => {
+      const node = document.querySelector(selector);
+      if (!node || node.closest('[hidden]')) return false;
+      const box = node.getBoundingClientRect();
+      return getComputedStyle(node).visibility !== 'hidden' && box.width > 0 && box.height > 0;
+    }, selector, options);
+  }
+
+  waitForHidden(selector, options) {
+    return this.waitFor((selector) => {
+      const node = document.querySelector(selector);
+      return !node || !!node.closest('[hidden]') || getComputedStyle(node).display === 'none';
+    }, selector, options);
+  }
+
+  // The middle of an element in page points.
+  async centreOf(selector) {
+    const point = await this.evaluate((selector) => {
+      const node = document.querySelector(selector);
+      if (!node) return null;
+      const box = node.getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    }, selector);
+    if (!point) throw new Error(`no element ${selector}`);
+    return point;
+  }
+
+  async clickElement(selector, options) {
+    const { x, y } = await this.centreOf(selector);
+    await this.click(x, y, options);
+  }
+
+  focus(selector) {
+    return this.evaluate((selector) => document.querySelector(selector)?.focus(), selector);
+  }
+
+  // What the prelude recorded in the document now shown.
+  records() {
+    return this.evaluate(() => ({ handoffs: window.__handoffs, dialogs: window.__dialogs, errors: window.__errors }));
+  }
+
+  // Runs action (which loads another document, e.g. a click on a reload button) and waits for the
+  // new document's card.
+  async navigatedBy(action) {
+    await this.evaluate(() => { window.__leaving = true; });
+    await action();
+    await this.waitFor(() => !window.__leaving && document.readyState === 'complete' && !!window.vellumio);
+  }
+}

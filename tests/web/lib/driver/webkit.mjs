@@ -1,0 +1,256 @@
+// WebKitGTK's MiniBrowser through WebKitWebDriver (classic WebDriver over HTTP), in the X display
+// of the run (tests/web/run starts an Xvfb) or in an Xvfb of its own. One browser session a test
+// file; each card opens in a window of its own.
+import { execFile, spawn } from 'node:child_process';
+import { randomUUID } from 'node:crypto';
+import { promisify } from 'node:util';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { pathToFileURL } from 'node:url';
+import { crop, decodePng, encodePng } from '../png.mjs';
+import { recordingProxy } from './recording_proxy.mjs';
+import { Tab, Unsupported, prelude } from './tab.mjs';
+import { WebDriverSession, startDriver } from './webdriver_http.mjs';
+
+export const miniBrowser = process.env.VELLUMIO_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const kDriver = process.env.VELLUMIO_WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver';
+
+// WebDriver's key codes for the keys the tests press; the table has no context-menu key.
+const kKeys = {
+  Escape: '\uE00C', Enter: '\uE007', Shift: '\uE008', Control: '\uE009', Alt: '\uE00A', Tab: '\uE004',
+  ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', F10: '\uE03A',
+  Space: ' ', KeyA: 'a',
+};
+const kButtons = { left: 0, middle: 1, right: 2 };
+
+// WebKitWebDriver releases every button as the left one, so after a right click the page would
+// see the right button held for ever; right clicks go through the X server instead, as a
+// viewer's mouse would.
+const xdotool = (...args) => promisify(execFile)('xdotool', args).then(({ stdout }) => stdout.trim());
+
+// A display for the browser: the run's, or an Xvfb started here (ended with the browser).
+export async function startXvfb() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const display = await new Promise((resolve, reject) => {
+    xvfb.stdio[3].once('data', (chunk) => resolve(`:${String(chunk).trim()}`));
+    xvfb.once('exit', () => reject(new Error('Xvfb ended at once')));
+  });
+  return { display, stop: () => xvfb.kill() };
+}
+
+export async function webkit({ autoplay = false } = {}) {
+  const ownDisplay = process.env.DISPLAY ? null : await startXvfb();
+  const env = { ...process.env, ...(ownDisplay ? { DISPLAY: ownDisplay.display } : {}) };
+  const proxy = await recordingProxy();
+  const driver = await startDriver(kDriver, env);
+  try {
+    const session = await WebDriverSession.create(driver.base, {
+      'webkitgtk:browserOptions': {
+        binary: miniBrowser,
+        // Nothing may leave the machine, whatever a page tries: every request goes to the
+        // recording proxy, which refuses it.
+        args: ['--automation', `--proxy=http://127.0.0.1:${proxy.port}`, ...(autoplay ? ['--autoplay-policy=allow'] : [])],
+      },
+    });
+    return new WebKitBrowser(session, proxy, async () => {
+      await session.end().catch(() => {});
+      driver.child.kill();
+      await proxy.close();
+      ownDisplay?.stop();
+    });
+  } catch (error) {
+    driver.child.kill();
+    await proxy.close();
+    ownDisplay?.stop();
+    throw error;
+  }
+}
+
+class WebKitBrowser {
+  constructor(session, proxy, close) {
+    Object.assign(this, { session, proxy, engine: 'webkit', current: null, chrome: null });
+    this.close = close;
+  }
+
+  async use(handle) {
+    if (this.current === handle) return;
+    await this.session.command('POST', '/window', { handle });
+    this.current = handle;
+  }
+
+  async open(file, { fragment = '', viewport } = {}) {
+    // No driver command runs a script before the page's own, so the page is opened from a copy
+    // that starts with the prelude.
+    const copy = file.replace(/(\.html)?$/, '.webkit.html');
+    const text = readFileSync(file, 'latin1');
+    const head = text.indexOf('<head>') + '<head>'.length;
+    writeFileSync(copy, `${text.slice(0, head)}<script>(${prelude})()</script>${text.slice(head)}`, 'latin1');
+
+    const known = new Set(await this.session.command('GET', '/window/handles'));
+    const { handle } = await this.session.command('POST', '/window/new', { type: 'window' });
+    await this.use(handle);
+    const tab = new WebKitTab(this, handle, known);
+    await tab.resize(viewport);
+    await this.session.command('POST', '/url', { url: pathToFileURL(copy).href + fragment });
+    await tab.findXWindow();
+    return tab;
+  }
+}
+
+class WebKitTab extends Tab {
+  // known: the windows there were before this one.
+  constructor(owner, handle, known) {
+    super('webkit');
+    Object.assign(this, { owner, handle, known, pointer: { x: 0, y: 0 } });
+    this.askedBefore = owner.proxy.asked.length;
+  }
+
+  async command(method, path, body) {
+    await this.owner.use(this.handle);
+    return this.owner.session.command(method, path, body);
+  }
+
+  // The window's size for a viewport of the size asked (the window adds its own bars).
+  async resize({ width, height }) {
+    await this.command('POST', '/window/rect', { width, height });
+    const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+    await this.command('POST', '/window/rect', { width: 2 * width - inner[0], height: 2 * height - inner[1] });
+  }
+
+  async evaluate(fn, ...args) {
+    await this.owner.use(this.handle);
+    const script = `const done = arguments[arguments.length - 1];
+      const args = Array.prototype.slice.call(arguments, 0, -1);
+      Promise.resolve().then(() => (${fn}).apply(null, args)).then(
+        (value) => done({ value: value === undefined ? null : value }),
+        (error) => done({ error: String(error && error.stack || error) }));`;
+    const result = await this.owner.session.executeAsync(script, args);
+    if (result?.error) throw new Error(`in the page: ${result.error}`);
+    return result?.value;
+  }
+
+  pointerActions(actions) {
+    return this.command('POST', '/actions', {
+      actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }],
+    });
+  }
+
+  moves(x, y, steps) {
+    const from = this.pointer, moves = [];
+    for (let step = 1; step <= steps; ++step) {
+      moves.push({ type: 'pointerMove', origin: 'viewport', duration: 0,
+        x: Math.round(from.x + ((x - from.x) * step) / steps), y: Math.round(from.y + ((y - from.y) * step) / steps) });
+    }
+    this.pointer = { x, y };
+    return moves;
+  }
+
+  move(x, y, { steps = 1 } = {}) {
+    return this.pointerActions(this.moves(x, y, steps));
+  }
+
+  down({ button = 'left' } = {}) {
+    return this.pointerActions([{ type: 'pointerDown', button: kButtons[button] }]);
+  }
+
+  up({ button = 'left' } = {}) {
+    return this.pointerActions([{ type: 'pointerUp', button: kButtons[button] }]);
+  }
+
+  // The X window of this tab, found by a title of its own for a moment.
+  async findXWindow() {
+    const mark = randomUUID();
+    const title = await this.evaluate((mark) => [document.title, (document.title = mark)][0], mark);
+    this.xWindow = (await xdotool('search', '--name', mark)).split('\n')[0];
+    await this.evaluate((title) => { document.title = title; }, title);
+  }
+
+  async click(x, y, { button = 'left', count = 1 } = {}) {
+    if (button === 'right') {
+      const bars = await this.evaluate(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
+      await this.move(x, y);
+      await xdotool('mousemove', '--window', this.xWindow, String(Math.round(x + bars[0])), String(Math.round(y + bars[1])));
+      for (let i = 0; i < count; ++i) await xdotool('click', '3');
+      return;
+    }
+    const press = [{ type: 'pointerDown', button: kButtons[button] }, { type: 'pointerUp', button: kButtons[button] }];
+    return this.pointerActions([...this.moves(x, y, 1), ...Array(count).fill(press).flat()]);
+  }
+
+  keyActions(actions) {
+    return this.command('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  }
+
+  key(key) {
+    const value = kKeys[key] ?? (key.length === 1 ? key : null);
+    if (value === null) throw new Unsupported(`webkit: WebDriver has no key "${key}" to press`);
+    return value;
+  }
+
+  press(key) {
+    const value = this.key(key);
+    return this.keyActions([{ type: 'keyDown', value }, { type: 'keyUp', value }]);
+  }
+
+  keyDown(key) {
+    return this.keyActions([{ type: 'keyDown', value: this.key(key) }]);
+  }
+
+  keyUp(key) {
+    return this.keyActions([{ type: 'keyUp', value: this.key(key) }]);
+  }
+
+  type(text) {
+    return this.keyActions([...text].flatMap((char) => {
+      const value = char === '\n' ? kKeys.Enter : char;
+      return [{ type: 'keyDown', value }, { type: 'keyUp', value }];
+    }));
+  }
+
+  touchHold() {
+    throw new Unsupported('webkit: WebKitWebDriver has no touch input (its touch actions arrive as mouse events)');
+  }
+
+  async screenshot(clip) {
+    const png = Buffer.from(await this.command('GET', '/screenshot'), 'base64');
+    return clip ? encodePng(crop(decodePng(png), clip)) : png;
+  }
+
+  // The window minimised, and restored. (A window or tab in front does not hide the page in
+  // MiniBrowser under the driver.)
+  async hide() {
+    this.rect = await this.command('GET', '/window/rect');
+    await this.command('POST', '/window/minimize', {});
+  }
+
+  async show() {
+    await this.command('POST', '/window/rect', { width: this.rect.width, height: this.rect.height });
+  }
+
+  outsideRequests() {
+    return this.owner.proxy.asked.slice(this.askedBefore);
+  }
+
+  localRequests() {
+    return null;  // only what goes outside reaches the proxy
+  }
+
+  async otherWindows() {
+    const handles = await this.owner.session.command('GET', '/window/handles');
+    return handles.filter((handle) => handle !== this.handle && !this.known.has(handle));
+  }
+
+  accessibilityTree() {
+    throw new Unsupported('webkit: the driver has no access to the accessibility tree');
+  }
+
+  catchDownloads() {
+    throw new Unsupported('webkit: MiniBrowser under WebKitWebDriver saves no download');
+  }
+
+  async close() {
+    await this.owner.use(this.handle);
+    await this.owner.session.command('DELETE', '/window');
+    this.owner.current = null;
+  }
+}
