@@ -1,0 +1,110 @@
+// vellumio-card designer: the card designer as one self-contained web page.
+#include <fstream>
+
+#include "document/card_block.h"
+#include "document/card_file.h"
+#include "document/zip_handler.h"
+#include "tools/card_page.h"
+#include "tools/commands.h"
+
+namespace tools {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: vellumio-card designer -o designer.html [--player vellumio.exe]\n"
+    "\n"
+    "Writes the card designer: one HTML file in which anyone makes a card in a browser, with a\n"
+    "live preview in the card page's engine, and saves it for Windows, as a web page or as the\n"
+    "source that make takes. It opens from disk or any web server, with nothing beside it and\n"
+    "no network access, on a phone as on a desktop. It carries the player its Windows cards are\n"
+    "made from: --player, else a vellumio.exe beside this tool, else the 32-bit build's.\n";
+
+constexpr char kDesignerShellName[] = "vellumio-designer.html";
+constexpr char kPlayerName[] = "vellumio.exe";
+
+struct DesignerOptions {
+  std::string output;
+  std::string player;
+};
+
+std::optional<std::string> ParseOptions(const Arguments& arguments, DesignerOptions& options) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const bool hasValue = i + 1 < arguments.size();
+    if (arguments[i] == "-o" && hasValue) {
+      options.output = arguments[++i];
+    } else if (arguments[i] == "--player" && hasValue) {
+      options.player = arguments[++i];
+    } else {
+      return "unexpected \"" + arguments[i] + "\"";
+    }
+  }
+  if (options.output.empty()) return std::string("designer needs -o OUT.html");
+  return std::nullopt;
+}
+
+// A file the build makes: beside the running tool, else where this source tree's build puts it.
+bool ReadBuilt(const std::string& name, const char* built, std::string& bytes) {
+  if (document::ReadWholeFile(ToolFolder() + name, bytes) == document::FileReadResult::Read) return true;
+  return document::ReadWholeFile(built, bytes) == document::FileReadResult::Read;
+}
+
+// The bytes packed in zlib's format and in base64, as the page unpacks them.
+bool Carried(std::string_view bytes, std::string& text) {
+  try {
+    text = Base64(document::PackPayload(bytes, document::CompressionLevel::Best));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool Fill(std::string& page, std::string_view placeholder, const std::string& value, std::string& error) {
+  const size_t at = page.find(placeholder);
+  if (at == std::string::npos) {
+    error = "the designer shell has no " + std::string(placeholder);
+    return false;
+  }
+  page.replace(at, placeholder.size(), value);
+  return true;
+}
+
+}  // namespace
+
+int RunDesigner(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(arguments)) {
+    out << kUsage;
+    return 0;
+  }
+  DesignerOptions options;
+  if (std::optional<std::string> problem = ParseOptions(arguments, options)) {
+    return Failure(err, *problem + "\n\n" + kUsage);
+  }
+  std::string designer, shell, player, error;
+  if (!ReadBuilt(kDesignerShellName, VELLUMIO_DESIGNER_SHELL, designer)) {
+    return Failure(err, std::string("the designer (") + kDesignerShellName + ") is missing: build it with scripts/web-page");
+  }
+  if (!ReadPageShell(shell, error)) return Failure(err, error);
+  const bool found = options.player.empty()
+                         ? ReadBuilt(kPlayerName, VELLUMIO_PLAYER, player)
+                         : document::ReadWholeFile(options.player, player) == document::FileReadResult::Read;
+  if (!found) {
+    return Failure(err, options.player.empty() ? "no player found: give one with --player or build the win32 preset"
+                                               : "player \"" + options.player + "\" cannot be read");
+  }
+  // A card already on the player would ride along in every card saved; the card's own is added.
+  player.resize(document::PlayerPartOf(player).size());
+  std::string carriedShell, carriedPlayer;
+  if (!Carried(shell, carriedShell) || !Carried(player, carriedPlayer)) {
+    return Failure(err, "the designer could not be packed");
+  }
+  // The player stands after the shell, so the shell is filled first.
+  if (!Fill(designer, "@PAGE_SHELL@", carriedShell, error) || !Fill(designer, "@PLAYER@", carriedPlayer, error)) {
+    return Failure(err, error);
+  }
+  std::ofstream file(options.output, std::ios::binary);
+  if (!(file << designer) || !file.flush()) return Failure(err, "\"" + options.output + "\" cannot be written");
+  out << options.output << ": " << designer.size() << " bytes, of which the player " << carriedPlayer.size() << "\n";
+  return 0;
+}
+
+}  // namespace tools
