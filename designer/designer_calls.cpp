@@ -48,14 +48,6 @@ Json SourceAnswer() {
   return {{"ok", true}, {"manifest", Session().Source().manifest}, {"files", FileNames()}};
 }
 
-// The settings the made card holds, every one written out, for the controls to show.
-Json EffectiveSettings(const std::string& block) {
-  making::CardSource effective;
-  std::string error;
-  if (!making::ReadCardSource(block, effective, error)) return Json::object();
-  return Json::parse(effective.manifest, nullptr, false);
-}
-
 }  // namespace
 
 extern "C" {
@@ -134,7 +126,7 @@ EMSCRIPTEN_KEEPALIVE int designer_make(const char* manifest, int length, int scr
           {"fits", preview.fits},
           {"pictureInset", preview.pictureInset},
           {"sprites", sprites},
-          {"settings", EffectiveSettings(preview.block)}});
+          {"settings", preview.settings.empty() ? Json::object() : Json::parse(preview.settings)}});
   const size_t json = Result().size();
   Result() += page;
   return static_cast<int>(json);

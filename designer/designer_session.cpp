@@ -32,6 +32,9 @@ void Inspect(const std::string& block, Preview& preview) {
   }
   preview.pictureInset = card.FrameInset();
   const animation::TSAG& group = animations.Group();
+  making::CardSource settings;
+  making::SourceOfCard(card, group, settings);
+  preview.settings = std::move(settings.manifest);
   int32_t shown = 0;
   for (int32_t i = 0; i <= group.EffectHigh(); ++i) {
     const animation::TEffectRecord& effect = group.Effect(i);

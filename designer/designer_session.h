@@ -27,6 +27,7 @@ struct Preview {
   bool fits = true;                          // the window fits the target screen
   int32_t pictureInset = 0;                  // where the picture starts in the window
   std::vector<SpriteBox> sprites;
+  std::string settings;                      // the made card's every setting, as a manifest
 };
 
 class DesignerSession {

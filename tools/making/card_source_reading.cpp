@@ -160,13 +160,17 @@ bool ReadCardSource(std::string_view file, CardSource& source, std::string& erro
     error = card.ErrorText();
     return false;
   }
+  SourceOfCard(card, animations.Group(), source);
+  return true;
+}
+
+void SourceOfCard(const document::CardDocument& card, const animation::TSAG& animations, CardSource& source) {
   source = {};
   Json manifest = Json::object();
   AddMedia(card, source, manifest);
   AddSettings(card, manifest);
-  AddAnimations(animations.Group(), source, manifest);
+  AddAnimations(animations, source, manifest);
   source.manifest = manifest.dump(2) + "\n";
-  return true;
 }
 
 }  // namespace making

@@ -6,9 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "animation/group.h"
+#include "document/card_document.h"
 #include "tools/making/card_maker.h"
 
 namespace making {
+
+// The source of a card already loaded.
+void SourceOfCard(const document::CardDocument& card, const animation::TSAG& animations, CardSource& source);
 
 // False with the card's last-error text (or why the page holds no card) in error.
 bool ReadCardSource(std::string_view file, CardSource& source, std::string& error);
