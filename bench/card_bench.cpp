@@ -34,7 +34,7 @@
 #include "document/pic_holder.h"
 #include "document/zip_handler.h"
 #include "gfx/bmp_writer.h"
-#include "tools/jpeg_encoder.h"
+#include "tools/photos/jpeg_encoder.h"
 #include "bench/median_reporter.h"
 
 // Every allocation is counted, so that the load's peak memory can be told.

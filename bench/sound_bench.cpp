@@ -8,8 +8,8 @@
 
 #include "bench/median_reporter.h"
 #include "document/card_document.h"
-#include "tools/midi_writer.h"
-#include "tools/sound_conversion.h"
+#include "tools/sound/midi_writer.h"
+#include "tools/sound/sound_conversion.h"
 
 namespace {
 

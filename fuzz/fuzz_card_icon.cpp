@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/card_icon.h"
+#include "tools/executables/card_icon.h"
 #include "tools/icon_file.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "gfx/bmp_reader.h"
-#include "tools/jfif.h"
-#include "tools/photo_files.h"
+#include "tools/photos/jfif.h"
+#include "tools/photos/photo_files.h"
 
 constexpr int64_t kMostPixelsScaled = 1 << 20;
 

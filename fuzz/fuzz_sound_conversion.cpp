@@ -6,7 +6,7 @@
 #include <string>
 
 #include "document/card_document.h"
-#include "tools/sound_conversion.h"
+#include "tools/sound/sound_conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

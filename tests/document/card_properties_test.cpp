@@ -8,7 +8,7 @@
 #include "document/component_stream.h"
 #include "document/scrambler.h"
 #include "document/zip_handler.h"
-#include "tools/jpeg_encoder.h"
+#include "tools/photos/jpeg_encoder.h"
 
 namespace document {
 namespace {

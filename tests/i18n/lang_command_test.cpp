@@ -7,7 +7,7 @@
 #include "document/card_file.h"
 #include "i18n/language.h"
 #include "tests/platform/platform_test_files.h"
-#include "tools/commands.h"
+#include "tools/commands/commands.h"
 
 namespace tools {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "gfx/bmp_writer.h"
 #include "tests/tools/command_run.h"
-#include "tools/commands.h"
-#include "tools/sha256.h"
+#include "tools/commands/commands.h"
+#include "tools/executables/sha256.h"
 
 namespace tools {
 namespace {

@@ -1,6 +1,6 @@
 // The player's icon: the file kept in the repository is what the drawing code writes, and it
 // holds every size Windows asks for, the largest as PNG.
-#include "tools/app_icon.h"
+#include "tools/executables/app_icon.h"
 
 #include <gtest/gtest.h>
 

@@ -14,13 +14,13 @@
 #include "document/card_file.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/tools/command_run.h"
-#include "tools/app_icon.h"
-#include "tools/card_icon.h"
+#include "tools/executables/app_icon.h"
+#include "tools/executables/card_icon.h"
+#include "tools/executables/pe_resources.h"
 #include "tools/icon_file.h"
 #include "tools/little_endian.h"
+#include "tools/making/tool_animations.h"
 #include "tools/pe_image.h"
-#include "tools/pe_resources.h"
-#include "tools/tool_animations.h"
 #include "view/save_copy_as.h"
 
 namespace tools {

@@ -12,8 +12,8 @@
 #include "document/zip_handler.h"
 #include "gfx/bmp_writer.h"
 #include "platform/headless/headless_platform.h"
-#include "tools/card_render.h"
-#include "tools/commands.h"
+#include "tools/commands/card_render.h"
+#include "tools/commands/commands.h"
 
 namespace tools {
 namespace {

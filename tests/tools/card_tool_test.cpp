@@ -10,9 +10,9 @@
 
 #include "gfx/bmp_writer.h"
 #include "tests/tools/command_run.h"
-#include "tools/commands.h"
-#include "tools/jpeg_encoder.h"
-#include "tools/sha256.h"
+#include "tools/commands/commands.h"
+#include "tools/executables/sha256.h"
+#include "tools/photos/jpeg_encoder.h"
 
 namespace tools {
 namespace {

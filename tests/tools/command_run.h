@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/commands.h"
+#include "tools/commands/commands.h"
 
 namespace tools {
 

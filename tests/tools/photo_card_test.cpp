@@ -12,12 +12,12 @@
 
 #include "document/card_block.h"
 #include "gfx/bmp_writer.h"
-#include "tools/card_media.h"
-#include "tools/card_render.h"
 #include "tests/tools/command_run.h"
-#include "tools/commands.h"
-#include "tools/jpeg_encoder.h"
-#include "tools/tool_animations.h"
+#include "tools/commands/card_render.h"
+#include "tools/commands/commands.h"
+#include "tools/making/card_media.h"
+#include "tools/making/tool_animations.h"
+#include "tools/photos/jpeg_encoder.h"
 
 namespace tools {
 namespace {

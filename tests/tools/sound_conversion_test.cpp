@@ -1,6 +1,6 @@
 // MIDI and WMA sounds made here become MP3 of the right length that is not silent, measured by
 // decoding the MP3 with a decoder of its own (mpg123); damaged sounds give a warning instead.
-#include "tools/sound_conversion.h"
+#include "tools/sound/sound_conversion.h"
 
 #include <gtest/gtest.h>
 #include <mpg123.h>
@@ -26,8 +26,8 @@ extern "C" {
 #include "gfx/bmp_writer.h"
 #include "tests/tools/carried_card.h"
 #include "tools/card_page.h"
-#include "tools/commands.h"
-#include "tools/midi_writer.h"
+#include "tools/commands/commands.h"
+#include "tools/sound/midi_writer.h"
 
 namespace tools {
 namespace {

@@ -11,7 +11,7 @@
 #include "tests/tools/carried_card.h"
 #include "tests/tools/command_run.h"
 #include "tools/card_page.h"
-#include "tools/commands.h"
+#include "tools/commands/commands.h"
 
 namespace tools {
 namespace {

@@ -1,0 +1,9 @@
+// Measuring the message in its panel needs the headless desktop, which the Windows build of
+// the tool lacks.
+#include "tools/making/message_fit.h"
+
+namespace tools {
+
+std::optional<bool> MessageShowsWhole(const document::CardDocument&) { return std::nullopt; }
+
+}  // namespace tools

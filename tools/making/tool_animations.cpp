@@ -1,0 +1,32 @@
+#include "tools/making/tool_animations.h"
+
+#ifdef _WIN32
+#include "platform/win32/make_platform.h"
+#else
+#include "platform/headless/headless_platform.h"
+#endif
+
+namespace tools {
+namespace {
+
+std::unique_ptr<platform::Platform> MakeDesktop() {
+#ifdef _WIN32
+  return platform::win32::MakeWin32Platform();
+#else
+  return std::make_unique<platform::headless::HeadlessPlatform>();
+#endif
+}
+
+}  // namespace
+
+ToolAnimations::ToolAnimations()
+    : desktop_(MakeDesktop()), group_(std::make_unique<animation::TSAG>(*desktop_)) {
+  group_->Clock().SetEnabled(false);
+}
+
+ToolAnimations::~ToolAnimations() {
+  // The group's clock thread ends before the desktop it runs on.
+  group_.reset();
+}
+
+}  // namespace tools
