@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
-#include "tools/card_checks.h"
+#include "tools/making/card_checks.h"
 #include "tools/making/card_maker.h"
 
 namespace designer {

@@ -9,8 +9,8 @@
 #include "document/byte_stream.h"
 #include "document/card_block.h"
 #include "document/zip_handler.h"
-#include "tools/card_media.h"
-#include "tools/tool_animations.h"
+#include "tools/making/card_media.h"
+#include "tools/making/tool_animations.h"
 #include "tools/windows_1252.h"
 
 namespace making {

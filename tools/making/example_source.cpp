@@ -1,7 +1,7 @@
 #include "tools/making/example_source.h"
 
 #include "gfx/bmp_writer.h"
-#include "tools/demo_drawing.h"
+#include "tools/demo/demo_drawing.h"
 
 namespace making {
 namespace {
@@ -41,10 +41,10 @@ std::string Bmp(gfx::Bitmap image, int bitsPerPixel) {
 CardSource ExampleSource() {
   CardSource source;
   source.manifest = kManifest;
-  source.files = {{"picture.bmp", Bmp(demo::DrawPicture(), 24)},
-                  {"about.bmp", Bmp(demo::DrawAbout(), 24)},
-                  {"sparkle.bmp", Bmp(demo::DrawSparkles(), 0)},
-                  {"melody.wav", demo::DrawMelody()}};
+  source.files = {{"picture.bmp", Bmp(tools::demo::DrawPicture(), 24)},
+                  {"about.bmp", Bmp(tools::demo::DrawAbout(), 24)},
+                  {"sparkle.bmp", Bmp(tools::demo::DrawSparkles(), 0)},
+                  {"melody.wav", tools::demo::DrawMelody()}};
   return source;
 }
 

@@ -1,11 +1,18 @@
 // vellumio-card designer: the card designer as one self-contained web page.
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <array>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 
 #include "document/card_block.h"
 #include "document/card_file.h"
 #include "document/zip_handler.h"
 #include "tools/card_page.h"
-#include "tools/commands.h"
+#include "tools/commands/commands.h"
 
 namespace tools {
 namespace {
@@ -17,9 +24,11 @@ constexpr char kUsage[] =
     "live preview in the card page's engine, and saves it for Windows, as a web page or as the\n"
     "source that make takes. It opens from disk or any web server, with nothing beside it and\n"
     "no network access, on a phone as on a desktop. It carries the player its Windows cards are\n"
-    "made from: --player, else a vellumio.exe beside this tool, else the 32-bit build's.\n";
+    "made from: --player, else a vellumio.exe beside this tool.\n";
 
 constexpr char kDesignerShellName[] = "vellumio-designer.html";
+// Names the designer shell where none is beside the tool (the tests of a build tree use it).
+constexpr char kDesignerShellVariable[] = "VELLUMIO_DESIGNER_SHELL";
 constexpr char kPlayerName[] = "vellumio.exe";
 
 struct DesignerOptions {
@@ -42,10 +51,23 @@ std::optional<std::string> ParseOptions(const Arguments& arguments, DesignerOpti
   return std::nullopt;
 }
 
-// A file the build makes: beside the running tool, else where this source tree's build puts it.
-bool ReadBuilt(const std::string& name, const char* built, std::string& bytes) {
+std::string ToolFolder() {
+#ifdef _WIN32
+  return {};
+#else
+  std::array<char, PATH_MAX> path{};
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (length <= 0) return {};
+  const std::string tool(path.data(), static_cast<size_t>(length));
+  return tool.substr(0, tool.rfind('/') + 1);
+#endif
+}
+
+// A file beside the running tool, else the one the variable names (when it is set).
+bool ReadBesideTool(const std::string& name, const char* variable, std::string& bytes) {
   if (document::ReadWholeFile(ToolFolder() + name, bytes) == document::FileReadResult::Read) return true;
-  return document::ReadWholeFile(built, bytes) == document::FileReadResult::Read;
+  const char* named = variable ? std::getenv(variable) : nullptr;
+  return named && document::ReadWholeFile(named, bytes) == document::FileReadResult::Read;
 }
 
 // The bytes packed in zlib's format and in base64, as the page unpacks them.
@@ -80,15 +102,15 @@ int RunDesigner(const Arguments& arguments, std::ostream& out, std::ostream& err
     return Failure(err, *problem + "\n\n" + kUsage);
   }
   std::string designer, shell, player, error;
-  if (!ReadBuilt(kDesignerShellName, VELLUMIO_DESIGNER_SHELL, designer)) {
+  if (!ReadBesideTool(kDesignerShellName, kDesignerShellVariable, designer)) {
     return Failure(err, std::string("the designer (") + kDesignerShellName + ") is missing: build it with scripts/web-page");
   }
   if (!ReadPageShell(shell, error)) return Failure(err, error);
   const bool found = options.player.empty()
-                         ? ReadBuilt(kPlayerName, VELLUMIO_PLAYER, player)
+                         ? ReadBesideTool(kPlayerName, nullptr, player)
                          : document::ReadWholeFile(options.player, player) == document::FileReadResult::Read;
   if (!found) {
-    return Failure(err, options.player.empty() ? "no player found: give one with --player or build the win32 preset"
+    return Failure(err, options.player.empty() ? "no player beside the tool: give one with --player"
                                                : "player \"" + options.player + "\" cannot be read");
   }
   // A card already on the player would ride along in every card saved; the card's own is added.
