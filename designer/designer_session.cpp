@@ -5,7 +5,7 @@
 #include "animation/group.h"
 #include "document/byte_stream.h"
 #include "document/card_block.h"
-#include "tools/card_page.h"
+#include "page/card_page.h"
 #include "tools/making/card_window.h"
 #include "tools/making/card_source_reading.h"
 #include "tools/making/example_source.h"
@@ -102,17 +102,17 @@ bool DesignerSession::PageOf(const std::string& cardName, const std::string& car
     error = "this designer carries no card page";
     return false;
   }
-  tools::CardPageParts parts;
+  card_page::CardPageParts parts;
   parts.cardName = cardName;
   parts.card = card;
-  return tools::MakeCardPage(shell_, parts, page, error);
+  return card_page::MakeCardPage(shell_, parts, page, error);
 }
 
 bool DesignerSession::PreviewOf(const std::string& card, std::string& page, std::string& error) const {
-  tools::CardPageParts parts;
+  card_page::CardPageParts parts;
   parts.cardName = "card.exe";
   parts.card = card;
-  return tools::MakeCardPage(previewShell_, parts, page, error);
+  return card_page::MakeCardPage(previewShell_, parts, page, error);
 }
 
 bool DesignerSession::SaveForWindows(std::string& file, std::string& error) const {

@@ -12,12 +12,15 @@ enum class HostEventType : int32_t {
   MouseDown = 1,  // window, button (0 left, 1 right, 2 middle), x, y (client coordinates)
   MouseMove = 2,  // window, x, y
   MouseUp = 3,    // window, button, x, y
-  KeyDown = 4,    // window, virtual-key code
+  KeyDown = 4,    // window, virtual-key code, 1 with Shift held
   Close = 5,      // window
   MenuChosen = 6, // item id, 0 when dismissed
   BoxClosed = 7,  // the message box's OK
   ScreenSize = 8, // width, height: the page's size changed
   Paint = 9,      // window: its image must be shown again
+  TouchDown = 10, // window, x, y: a finger (the engine makes it a mouse, see TouchGesture)
+  TouchMove = 11, // window, x, y
+  TouchUp = 12,   // window, x, y
 };
 
 // Which element of the page a window becomes.
@@ -61,19 +64,22 @@ void host_panel_style(int32_t id, int32_t textColour, int32_t background, int32_
                       int32_t border, int32_t scrollBar, int32_t readOnly, int32_t visible,
                       int32_t left, int32_t top, int32_t width, int32_t height);
 
-// Items as lines "id flags caption" (flags: 1 enabled, 2 checked, 4 separator) at a position in
-// screen coordinates; the choice comes back as a MenuChosen event.
-void host_menu_show(const char* items, int32_t length, int32_t x, int32_t y);
+// A menu is made item by item (flags: 1 enabled, 2 checked, 4 separator), then shown at a
+// position in screen coordinates; the choice comes back as a MenuChosen event.
+void host_menu_begin();
+void host_menu_item(int32_t id, int32_t flags, const char* caption, int32_t length);
+void host_menu_show(int32_t x, int32_t y);
 void host_message_box(const char* caption, int32_t captionLength, const char* text,
                       int32_t textLength);
 
 // size[0] width, size[1] line height.
 void host_text_measure(const char* text, int32_t length, const char* face, int32_t pixels,
                        int32_t bold, int32_t* size);
-// The text's coverage (0..255) into alpha, width × height bytes.
+// The coverage (0..255) of the block of the drawn line that starts at (fromX, fromY) in the
+// line's own pixels, into alpha, width × height bytes.
 void host_text_alpha(const char* text, int32_t length, const char* face, int32_t pixels,
-                     int32_t bold, int32_t underline, uint8_t* alpha, int32_t width,
-                     int32_t height);
+                     int32_t bold, int32_t underline, int32_t fromX, int32_t fromY, uint8_t* alpha,
+                     int32_t width, int32_t height);
 
 // kind: 1 WAV, 2 MP3. Returns 0 when the browser took the bytes.
 int32_t host_audio_open(int32_t id, const uint8_t* bytes, int32_t length, int32_t kind);

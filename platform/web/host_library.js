@@ -34,21 +34,38 @@ var VellumioHost = {
       VHost.measure();
       VHost.page.tick = function() { return Math.floor(VHost.now()); };
       if (document.hidden) VHost.hiddenSince = performance.now();
-      document.addEventListener('visibilitychange', function() {
-        if (document.hidden) {
-          VHost.hiddenSince = performance.now();
-        } else if (VHost.hiddenSince >= 0) {
-          VHost.hiddenTotal += performance.now() - VHost.hiddenSince;
-          VHost.hiddenSince = -1;
-          VHost.poke();
-        }
-      });
+      document.addEventListener('visibilitychange', VHost.visibility);
       ['pointerdown', 'keydown', 'touchstart'].forEach(function(type) {
         document.addEventListener(type, VHost.firstGesture, true);
       });
       document.addEventListener('keydown', VHost.key);
       window.addEventListener('resize', VHost.resized);
       document.addEventListener('fullscreenchange', VHost.resized);
+    },
+
+    // A hidden page stops the card's clock, and its sound with it, so the two stay together.
+    visibility: function() {
+      if (document.hidden) {
+        VHost.hiddenSince = performance.now();
+        for (var id in VHost.audios) {
+          var sound = VHost.audios[id];
+          if (sound.audio && !sound.audio.paused) {
+            sound.resume = true;
+            sound.audio.pause();
+          }
+        }
+      } else if (VHost.hiddenSince >= 0) {
+        VHost.hiddenTotal += performance.now() - VHost.hiddenSince;
+        VHost.hiddenSince = -1;
+        for (var id in VHost.audios) {
+          var sound = VHost.audios[id];
+          if (sound.resume) {
+            sound.resume = false;
+            sound.audio.play().catch(function() {});
+          }
+        }
+        VHost.poke();
+      }
     },
 
     // ---- Events in.
@@ -146,48 +163,29 @@ var VellumioHost = {
       if (type == 2) VHost.push(2, win.id, p[0], p[1]);
       else VHost.push(type, win.id, button, p[0], p[1]);
     },
-    // A touch becomes a drag when it moves, a click when it ends at once, and the right button
-    // (the card's menu) when it is held.
+    // A finger goes to the engine as it is; the engine makes the mouse of it.
     pointerDown: function(win, event) {
       if (VHost.menu || VHost.box) return;
       event.preventDefault();
       win.canvas.setPointerCapture(event.pointerId);
-      if (event.pointerType != 'touch') {
-        VHost.mouse(1, win, event.button == 2 ? 1 : event.button == 1 ? 2 : 0, event);
-        return;
-      }
-      var touch = { start: event, moved: false, held: false };
-      touch.timer = setTimeout(function() {
-        touch.held = true;
-        VHost.mouse(1, win, 1, touch.start);
-        VHost.mouse(3, win, 1, touch.start);
-      }, 500);
-      win.touch = touch;
+      win.touch = event.pointerType == 'touch';
+      if (win.touch) VHost.finger(10, win, event);
+      else VHost.mouse(1, win, VHost.button(event), event);
     },
     pointerMove: function(win, event) {
-      var touch = win.touch;
-      if (touch) {
-        if (touch.held) return;
-        if (!touch.moved) {
-          if (Math.hypot(event.clientX - touch.start.clientX, event.clientY - touch.start.clientY) < 8) return;
-          clearTimeout(touch.timer);
-          touch.moved = true;
-          VHost.mouse(1, win, 0, touch.start);
-        }
-      }
-      VHost.mouse(2, win, 0, event);
+      if (win.touch) VHost.finger(11, win, event);
+      else VHost.mouse(2, win, 0, event);
     },
     pointerUp: function(win, event) {
-      var touch = win.touch;
-      win.touch = null;
-      if (touch) {
-        clearTimeout(touch.timer);
-        if (touch.held) return;
-        if (!touch.moved) VHost.mouse(1, win, 0, touch.start);
-        VHost.mouse(3, win, 0, event);
-        return;
-      }
-      VHost.mouse(3, win, event.button == 2 ? 1 : event.button == 1 ? 2 : 0, event);
+      if (win.touch) VHost.finger(12, win, event);
+      else VHost.mouse(3, win, VHost.button(event), event);
+      win.touch = false;
+    },
+    button: function(event) { return event.button == 2 ? 1 : event.button == 1 ? 2 : 0; },
+    finger: function(type, win, event) {
+      VHost.track(event);
+      var p = VHost.clientPoint(win, event);
+      VHost.push(type, win.id, p[0], p[1]);
     },
 
     key: function(event) {
@@ -207,19 +205,11 @@ var VellumioHost = {
       }
       target = target || card;
       if (!target) return;
-      var menuKey = event.key == 'ContextMenu' || (event.key == 'F10' && event.shiftKey);
-      if (menuKey && target == card) {
-        // The card's menu opens at the middle of the card, as from the mouse there.
-        event.preventDefault();
-        var box = card.canvas.getBoundingClientRect();
-        var middle = { clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
-        VHost.mouse(1, card, 1, middle);
-        VHost.mouse(3, card, 1, middle);
-        return;
-      }
-      if (event.target && event.target.tagName == 'TEXTAREA') return;
+      // The engine decides what a key means; the browser's own menu keys are kept from it.
+      if (event.key == 'ContextMenu' || event.key == 'F10') event.preventDefault();
+      else if (event.target && event.target.tagName == 'TEXTAREA') return;
       if (event.key == 'Escape') event.preventDefault();
-      VHost.push(4, target.id, event.keyCode);
+      VHost.push(4, target.id, event.keyCode, event.shiftKey ? 1 : 0);
     },
 
     ansi: function(pointer, length) {
@@ -258,9 +248,17 @@ var VellumioHost = {
       }
       return { width: Math.ceil(m.width), ascent: Math.ceil(ascent), height: Math.ceil(ascent) + Math.ceil(descent) };
     },
-    cardBytes: function(which) {
+    // The bytes of a block of the page until the engine takes them; then the page lets go of
+    // them, and of the block's text, so that the card is not held in the page many times over.
+    blockBytes: function(which) {
       if (!VHost.bytes[which]) VHost.bytes[which] = VHost.page.bytes(which);
       return VHost.bytes[which];
+    },
+    giveBytes: function(which, bytes, buffer) {
+      HEAPU8.set(bytes, buffer);
+      delete VHost.bytes[which];
+      var element = document.getElementById(which);
+      if (element) element.textContent = '';
     },
     settle: function(loaded) {
       var page = VHost.page;
@@ -511,8 +509,14 @@ var VellumioHost = {
     area.hidden = !visible;
   },
 
+  host_menu_begin__deps: ['$VHost'],
+  host_menu_begin: function() { VHost.menuItemsToShow = []; },
+  host_menu_item__deps: ['$VHost'],
+  host_menu_item: function(id, flags, caption, length) {
+    VHost.menuItemsToShow.push({ id: id, flags: flags, caption: VHost.ansi(caption, length) });
+  },
   host_menu_show__deps: ['$VHost'],
-  host_menu_show: function(items, length, x, y) {
+  host_menu_show: function(x, y) {
     var menu = document.createElement('div'), shield = document.createElement('div');
     shield.className = 'shield';
     shield.addEventListener('pointerdown', function(e) {
@@ -523,24 +527,23 @@ var VellumioHost = {
     menu.id = 'card-menu';
     menu.setAttribute('role', 'menu');
     menu.setAttribute('aria-label', 'Card');
-    VHost.ansi(items, length).split('\n').forEach(function(line) {
-      var parts = line.match(/^(\d+) (\d+) (.*)$/);
-      if (!parts) return;
-      var flags = +parts[2], item = document.createElement('div');
+    VHost.menuItemsToShow.forEach(function(entry) {
+      var flags = entry.flags, item = document.createElement('div');
       if (flags & 4) {
         item.setAttribute('role', 'separator');
       } else {
         item.setAttribute('role', flags & 2 ? 'menuitemcheckbox' : 'menuitem');
         if (flags & 2) item.setAttribute('aria-checked', 'true');
         if (!(flags & 1)) item.setAttribute('aria-disabled', 'true');
-        item.dataset.id = parts[1];
+        item.dataset.id = entry.id;
         item.tabIndex = -1;
-        item.textContent = parts[3].replace(/&(&?)/g, '$1');
+        item.textContent = entry.caption.replace(/&(&?)/g, '$1');
         item.addEventListener('click', function() { VHost.choose(item); });
         item.addEventListener('pointerenter', function() { item.focus(); });
       }
       menu.appendChild(item);
     });
+    VHost.menuItemsToShow = [];
     menu.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     menu.shield = shield;
     document.body.appendChild(shield);
@@ -575,7 +578,7 @@ var VellumioHost = {
     HEAP32[(size >> 2) + 1] = m.height;
   },
   host_text_alpha__deps: ['$VHost'],
-  host_text_alpha: function(text, length, face, pixels, bold, underline, alpha, width, height) {
+  host_text_alpha: function(text, length, face, pixels, bold, underline, fromX, fromY, alpha, width, height) {
     var value = VHost.ansi(text, length), font = VHost.font(UTF8ToString(face), pixels, bold);
     var m = VHost.metrics(value, font), context = VHost.context(), canvas = context.canvas;
     if (canvas.width < width) canvas.width = width;
@@ -584,8 +587,8 @@ var VellumioHost = {
     context.font = font;
     context.fillStyle = '#000';
     context.textBaseline = 'alphabetic';
-    context.fillText(value, 0, m.ascent);
-    if (underline) context.fillRect(0, m.ascent + 1, width, Math.max(1, Math.round(pixels / 12)));
+    context.fillText(value, -fromX, m.ascent - fromY);
+    if (underline) context.fillRect(0, m.ascent + 1 - fromY, width, Math.max(1, Math.round(pixels / 12)));
     var data = context.getImageData(0, 0, width, height).data;
     for (var i = 0, n = width * height; i < n; i++) HEAPU8[alpha + i] = data[i * 4 + 3];
   },
@@ -594,8 +597,8 @@ var VellumioHost = {
   // The media element is made when the sound first plays: the page cannot play it before the
   // viewer's first gesture, and making it costs the card's first frame time.
   host_audio_open: function(id, bytes, length, kind) {
-    var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], { type: kind == 1 ? 'audio/wav' : 'audio/mpeg' });
-    VHost.audios[id] = { audio: null, url: URL.createObjectURL(blob), pending: false };
+    var blob = new Blob([HEAPU8.subarray(bytes, bytes + length)], { type: kind == 1 ? 'audio/wav' : 'audio/mpeg' });
+    VHost.audios[id] = { audio: null, url: URL.createObjectURL(blob), pending: false, resume: false };
     return 0;
   },
   host_audio_play__deps: ['$VHost'],
@@ -613,6 +616,7 @@ var VellumioHost = {
   host_audio_stop: function(id) {
     var sound = VHost.audios[id];
     sound.pending = false;
+    sound.resume = false;
     if (sound.audio) sound.audio.pause();
     var waiting = false;
     for (var other in VHost.audios) waiting = waiting || VHost.audios[other].pending;
@@ -630,17 +634,17 @@ var VellumioHost = {
   host_audio_playing__deps: ['$VHost'],
   host_audio_playing: function(id) {
     var sound = VHost.audios[id];
-    return sound && (sound.pending || (sound.audio && !sound.audio.paused)) ? 1 : 0;
+    return sound && (sound.pending || sound.resume || (sound.audio && !sound.audio.paused)) ? 1 : 0;
   },
 
   host_open_link__deps: ['$VHost'],
   host_open_link: function(address, length) {
-    var url = VHost.ansi(address, length).trim();
-    if (/^(https?:\/\/|mailto:)/i.test(url)) window.open(url, '_blank', 'noopener');
+    // Only addresses the engine's web-address filter passed come here.
+    window.open(VHost.ansi(address, length), '_blank', 'noopener');
   },
   host_download__deps: ['$VHost'],
   host_download: function(name, nameLength, bytes, length) {
-    var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], { type: 'application/octet-stream' });
+    var blob = new Blob([HEAPU8.subarray(bytes, bytes + length)], { type: 'application/octet-stream' });
     var link = document.createElement('a');
     link.download = VHost.ansi(name, nameLength);
     link.href = URL.createObjectURL(blob);
@@ -655,7 +659,7 @@ var VellumioHost = {
     if (VHost.cursorUrl) URL.revokeObjectURL(VHost.cursorUrl);
     VHost.cursorUrl = null;
     if (kind == 1) {
-      VHost.cursorUrl = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + length)], { type: 'image/x-icon' }));
+      VHost.cursorUrl = URL.createObjectURL(new Blob([HEAPU8.subarray(bytes, bytes + length)], { type: 'image/x-icon' }));
       VHost.cardCursor = 'url(' + VHost.cursorUrl + ') ' + hotX + ' ' + hotY + ', default';
     } else {
       VHost.cardCursor = kind == 0 ? 'pointer' : 'default';
@@ -693,15 +697,18 @@ var VellumioHost = {
   host_card_size__deps: ['$VHost'],
   host_card_size: function() { return VHost.page.card ? VHost.page.card.length : 0; },
   host_card_bytes__deps: ['$VHost'],
-  host_card_bytes: function(buffer) { HEAPU8.set(VHost.page.card, buffer); },
+  host_card_bytes: function(buffer) {
+    VHost.giveBytes('card-data', VHost.page.card, buffer);
+    VHost.page.card = null;
+  },
   host_language_size__deps: ['$VHost'],
-  host_language_size: function() { return VHost.cardBytes('language-data').length; },
+  host_language_size: function() { return VHost.blockBytes('language-data').length; },
   host_language_bytes__deps: ['$VHost'],
-  host_language_bytes: function(buffer) { HEAPU8.set(VHost.cardBytes('language-data'), buffer); },
+  host_language_bytes: function(buffer) { VHost.giveBytes('language-data', VHost.blockBytes('language-data'), buffer); },
   host_sound_size__deps: ['$VHost'],
-  host_sound_size: function() { return VHost.cardBytes('sound-data').length; },
+  host_sound_size: function() { return VHost.blockBytes('sound-data').length; },
   host_sound_bytes__deps: ['$VHost'],
-  host_sound_bytes: function(buffer) { HEAPU8.set(VHost.cardBytes('sound-data'), buffer); },
+  host_sound_bytes: function(buffer) { VHost.giveBytes('sound-data', VHost.blockBytes('sound-data'), buffer); },
   host_card_name: function(buffer, capacity) {
     var element = document.getElementById('card-data');
     var name = (element && element.dataset.name) || 'card.exe';

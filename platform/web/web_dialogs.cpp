@@ -1,5 +1,7 @@
 #include "platform/web/web_dialogs.h"
 
+#include <algorithm>
+
 #include "platform/ascii_case.h"
 #include "platform/web/host.h"
 #include "platform/web/web_platform.h"
@@ -13,10 +15,14 @@ constexpr char kDownloadFolder[] = "/downloads/";
 }  // namespace
 
 bool WebDialogs::AskSaveFileName(const SaveFileRequest& request, SaveFileAnswer& answer) {
+  // No one types a name here: the proposed one always gets the default extension.
   std::string name = request.fileName.empty() ? "card" : request.fileName;
-  if (!request.defaultExtension.empty() && name.find('.') == std::string::npos) {
-    name += '.';
-    for (char c : request.defaultExtension) name += LowerCaseAscii(c);
+  if (!request.defaultExtension.empty()) {
+    std::string extension = ".";
+    for (char c : request.defaultExtension) extension += LowerCaseAscii(c);
+    std::string ending = name.substr(name.size() - std::min(name.size(), extension.size()));
+    for (char& c : ending) c = LowerCaseAscii(c);
+    if (ending != extension) name += extension;
   }
   desktop_.Files().MakeFolder(kDownloadFolder);
   answer.path = kDownloadFolder + name;

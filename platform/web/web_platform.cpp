@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/menu_key.h"
 #include "platform/web/cursor_file.h"
 #include "platform/web/host.h"
 #include "platform/web/web_popup_menu.h"
@@ -20,6 +21,9 @@ MouseButton ButtonOf(int32_t code) {
   return MouseButton::Left;
 }
 
+// Where a window of that length starting there lies whole in the room, if it fits at all.
+int Inside(int start, int length, int room) { return std::max(0, std::min(start, room - length)); }
+
 Size HostScreenSize() {
   int32_t size[2] = {0, 0};
   host_screen_size(size);
@@ -28,7 +32,12 @@ Size HostScreenSize() {
 
 }  // namespace
 
-WebPlatform::WebPlatform() : screen_(HostScreenSize()), fibers_([this] { return TickCount(); }) {}
+WebPlatform::WebPlatform()
+    : screen_(HostScreenSize()),
+      touch_({[this](int id, MouseButton button, int x, int y) { MouseDown(id, button, x, y); },
+              [this](int id, int x, int y) { MouseMove(id, x, y); },
+              [this](int id, MouseButton button, int x, int y) { MouseUp(id, button, x, y); }}),
+      fibers_([this] { return TickCount(); }) {}
 
 WebPlatform::~WebPlatform() = default;
 
@@ -64,9 +73,13 @@ Point WebPlatform::CursorPos() {
   return {position[0], position[1]};
 }
 
+uint32_t WebPlatform::BrowserTime() {
+  return static_cast<uint32_t>(static_cast<uint64_t>(std::floor(host_now())));
+}
+
 uint32_t WebPlatform::TickCount() {
   if (frozenClock_) return *frozenClock_;
-  return static_cast<uint32_t>(static_cast<uint64_t>(std::floor(host_now())));
+  return BrowserTime();
 }
 
 void WebPlatform::Sleep(uint32_t milliseconds) {
@@ -92,6 +105,7 @@ void WebPlatform::ProcessMessages() {
     task();
   }
   DispatchHostEvents();
+  touch_.RunDue(BrowserTime());
   // A paint handler may close or open windows; go by a copy of the list.
   std::vector<int> ids;
   for (const auto& [id, window] : windows_) ids.push_back(id);
@@ -160,6 +174,8 @@ void WebPlatform::Yield(int32_t milliseconds) {
     if (worker >= 0 && (wait < 0 || worker < wait)) wait = worker;
     if (alarm >= 0 && (wait < 0 || alarm < wait)) wait = static_cast<int32_t>(alarm);
   }
+  const int64_t held = touch_.UntilHeld(BrowserTime());
+  if (held >= 0 && (wait < 0 || held < wait)) wait = static_cast<int32_t>(held);
   host_wait(wait);
 }
 
@@ -209,34 +225,68 @@ void WebPlatform::Dispatch(const int32_t* event) {
   if (found == windows_.end()) return;
   WebWindow& window = *found->second;
   WindowHandlers& handlers = window.Handlers();
-  if (type == HostEventType::Paint) {
-    window.Invalidate();
-    return;
-  }
-  if (!AcceptsInput(window)) return;
   switch (type) {
+    case HostEventType::Paint:
+      window.Invalidate();
+      break;
     case HostEventType::MouseDown:
-      if (handlers.mouseDown) handlers.mouseDown(ButtonOf(event[2]), event[3], event[4]);
+      MouseDown(event[1], ButtonOf(event[2]), event[3], event[4]);
       break;
     case HostEventType::MouseMove:
-      if (handlers.mouseMove) handlers.mouseMove(event[2], event[3]);
+      MouseMove(event[1], event[2], event[3]);
       break;
     case HostEventType::MouseUp:
-      if (handlers.mouseUp) handlers.mouseUp(ButtonOf(event[2]), event[3], event[4]);
+      MouseUp(event[1], ButtonOf(event[2]), event[3], event[4]);
+      break;
+    case HostEventType::TouchDown:
+      if (AcceptsInput(window)) touch_.Down(event[1], event[2], event[3], BrowserTime());
+      break;
+    case HostEventType::TouchMove:
+      touch_.Move(event[2], event[3]);
+      break;
+    case HostEventType::TouchUp:
+      touch_.Up(event[2], event[3]);
       break;
     case HostEventType::KeyDown:
-      if (handlers.keyDown) handlers.keyDown(event[2]);
+      if (!AcceptsInput(window)) break;
+      if (IsMenuKey(event[2], event[3] != 0)) {
+        if (handlers.menuKey) handlers.menuKey();
+      } else if (handlers.keyDown) {
+        handlers.keyDown(event[2]);
+      }
       break;
     case HostEventType::Close:
-      window.Close();
+      if (AcceptsInput(window)) window.Close();
       break;
     default:
       break;
   }
 }
 
+WebWindow* WebPlatform::InputWindow(int id) {
+  auto found = windows_.find(id);
+  if (found == windows_.end() || !AcceptsInput(*found->second)) return nullptr;
+  return found->second;
+}
+
+void WebPlatform::MouseDown(int id, MouseButton button, int x, int y) {
+  WebWindow* window = InputWindow(id);
+  if (window && window->Handlers().mouseDown) window->Handlers().mouseDown(button, x, y);
+}
+
+void WebPlatform::MouseMove(int id, int x, int y) {
+  WebWindow* window = InputWindow(id);
+  if (window && window->Handlers().mouseMove) window->Handlers().mouseMove(x, y);
+}
+
+void WebPlatform::MouseUp(int id, MouseButton button, int x, int y) {
+  WebWindow* window = InputWindow(id);
+  if (window && window->Handlers().mouseUp) window->Handlers().mouseUp(button, x, y);
+}
+
 // The page changed size (a turned phone, full screen): top-level windows keep their place
-// relative to the middle of the page, and the backdrop covers the new page.
+// relative to the middle of the page, as far as they stay whole on it, and the backdrop covers
+// the new page.
 void WebPlatform::ScreenChanged(Size size) {
   const int dx = (size.width - screen_.width) / 2, dy = (size.height - screen_.height) / 2;
   screen_ = size;
@@ -246,7 +296,9 @@ void WebPlatform::ScreenChanged(Size size) {
     if (!window->Style().mainWindow && window->Style().kind == WindowKind::Borderless) {
       bounds = {0, 0, size.width, size.height};
     } else {
-      bounds = {bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
+      const int left = Inside(bounds.left + dx, bounds.Width(), size.width);
+      const int top = Inside(bounds.top + dy, bounds.Height(), size.height);
+      bounds = {left, top, left + bounds.Width(), top + bounds.Height()};
     }
     window->SetBounds(bounds);
   }

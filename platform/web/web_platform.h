@@ -19,6 +19,7 @@
 
 #include "platform/main_thread_alarms.h"
 #include "platform/platform.h"
+#include "platform/touch_gesture.h"
 #include "platform/web/cooperative_worker.h"
 #include "platform/web/web_dialogs.h"
 #include "platform/web/web_file_system.h"
@@ -107,6 +108,13 @@ class WebPlatform : public Platform {
   void DispatchHostEvents();
   void Dispatch(const int32_t* event);
   bool AcceptsInput(const WebWindow& window) const;
+  // The browser's clock, which a held finger goes by even while the card's clock is frozen.
+  static uint32_t BrowserTime();
+  // The window of that id while it takes input, else null.
+  WebWindow* InputWindow(int id);
+  void MouseDown(int id, MouseButton button, int x, int y);
+  void MouseMove(int id, int x, int y);
+  void MouseUp(int id, MouseButton button, int x, int y);
   void ScreenChanged(Size size);
   void DeliverDownload();
   void RunDueWorkers();
@@ -132,6 +140,7 @@ class WebPlatform : public Platform {
   std::optional<int> menuChoice_;
   bool boxClosed_ = false;
   std::string expectedDownload_;
+  TouchGesture touch_;
   FiberScheduler fibers_;
   MainThreadAlarms alarms_;
 };

@@ -25,13 +25,13 @@ void WebPopupMenu::SetChecked(int id, bool checked) {
 }
 
 std::optional<int> WebPopupMenu::Show(int screenX, int screenY) {
-  std::string lines;
+  host_menu_begin();
   for (const Item& item : items_) {
     const int flags = item.id == 0 ? 4 : (item.enabled ? 1 : 0) | (item.checked ? 2 : 0);
-    lines += std::to_string(item.id) + " " + std::to_string(flags) + " " + item.caption + "\n";
+    host_menu_item(item.id, flags, item.caption.data(), static_cast<int32_t>(item.caption.size()));
   }
   desktop_.TakeMenuChoice();
-  host_menu_show(lines.data(), static_cast<int32_t>(lines.size()), screenX, screenY);
+  host_menu_show(screenX, screenY);
   std::optional<int> choice;
   desktop_.WaitUntil([&] {
     choice = desktop_.TakeMenuChoice();

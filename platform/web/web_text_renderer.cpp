@@ -35,15 +35,18 @@ void WebTextRenderer::Draw(gfx::Bitmap& target, int x, int y, const std::string&
   const int left = std::max(x, area.left), right = std::min(x + size.width, area.right);
   const int top = std::max(y, area.top), bottom = std::min(y + size.height, area.bottom);
   if (left >= right || top >= bottom) return;
-  coverage_.assign(static_cast<size_t>(size.width) * size.height, 0);
+  // Only the part inside the clip is rasterised: a line far wider than the card (a long link)
+  // would need a canvas larger than the browser allows.
+  const int width = right - left, height = bottom - top;
+  coverage_.assign(static_cast<size_t>(width) * height, 0);
   host_text_alpha(text.data(), static_cast<int32_t>(text.size()), font.name.c_str(), PixelSize(font), font.bold,
-                  font.underline, coverage_.data(), size.width, size.height);
+                  font.underline, left - x, top - y, coverage_.data(), width, height);
   const gfx::Pixel pixel = gfx::PixelFromColour(colour);
   for (int row = top; row < bottom; ++row) {
     gfx::Pixel* line = target.Row(row);
-    const uint8_t* alpha = coverage_.data() + static_cast<size_t>(row - y) * size.width - x;
+    const uint8_t* alpha = coverage_.data() + static_cast<size_t>(row - top) * width;
     for (int column = left; column < right; ++column) {
-      const uint32_t a = alpha[column];
+      const uint32_t a = alpha[column - left];
       if (a == 0) continue;
       const gfx::Pixel under = line[column];
       line[column] = (Blend(pixel >> 16 & 0xFF, under >> 16 & 0xFF, a) << 16) |

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gfx/draw.h"
+#include "platform/menu_key.h"
 #include "platform/win32/dpi_scale.h"
 #include "platform/win32/modal_scope.h"
 #include "platform/win32/win32_platform.h"
@@ -322,7 +323,7 @@ bool Win32Window::Key(UINT message, WPARAM key) {
   // Keys pressed on the full-screen backdrop are meant for the card inside it.
   if (Win32Window* card = MainWindowInside()) return card->Key(message, key);
   const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-  if (key == VK_APPS || (key == VK_F10 && shift)) {
+  if (IsMenuKey(static_cast<int>(key), shift)) {
     if (handlers_.menuKey) handlers_.menuKey();
     return true;
   }

@@ -64,6 +64,24 @@ TEST_F(SaveAsDialogTest, ATypedNameWithoutExtensionGetsTheDefaultOne) {
   EXPECT_EQ(filterIndex, 2);
 }
 
+// A name with a dot before its extension keeps the extension, or the copy would lose it.
+TEST_F(SaveAsDialogTest, TheCopysNameAlwaysEndsInTheDefaultExtension) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Photo.jpg.exe", "Photo.jpg.exe"},
+      {"card.v2.exe", "card.v2.exe"},
+      {"card.v2.EXE", "card.v2.exe"},
+      {"Birthday.exe", "Birthday.EXE"},
+      {"Birthday", "Birthday.EXE"},
+  };
+  for (const auto& [own, copy] : cases) {
+    std::string fileName = folder() + own;
+    int filterIndex = 1;
+    dialogs().ScriptSaveAs({});
+    ASSERT_TRUE(AskForCopy(fileName, filterIndex)) << own;
+    EXPECT_EQ(fileName, folder() + copy) << own;
+  }
+}
+
 TEST_F(SaveAsDialogTest, CancelLeavesNameAndFilterAsTheyWere) {
   std::string fileName = folder() + "Birthday.exe";
   int filterIndex = 3;

@@ -10,6 +10,7 @@
 
 #include "document/card_block.h"
 #include "gfx/bmp_writer.h"
+#include "platform/shell_open.h"
 #include "tools/commands/commands.h"
 #include "tools/making/card_media.h"
 #include "tools/making/tool_animations.h"
@@ -119,6 +120,29 @@ TEST_F(CheckCommand, PhotosThePlayerCannotShowRightAreFound) {
                            std::string(2, '\0') + tiff;
   WriteCardWithPicture(jpeg.substr(0, 20) + exif + jpeg.substr(20));
   EXPECT_EQ(Kinds(), FindingKinds{"picture-sideways"});
+}
+
+// The player opens links of a bounded length; make refuses a longer one, and check finds it in
+// a card another tool made.
+TEST_F(CheckCommand, ALinkTooLongToOpenIsRefusedAndFound) {
+  const std::string longest = "https://example.org/" + std::string(platform::kMaxWebAddressLength - 20, 'a');
+  EXPECT_EQ(Findings({{"link", longest}}), FindingKinds{});
+  WriteFile(folder / "manifest.json", Json({{"picture", "picture.bmp"}, {"link", longest + "a"}}).dump());
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMake({(folder / "manifest.json").string(), "-o", Card()}, out, err), 1);
+  EXPECT_NE(err.str().find("\"link\" is 2049 characters long; the player opens links of at most 2048"),
+            std::string::npos)
+      << err.str();
+
+  ToolAnimations animations;
+  document::CardDocument card(nullptr, &animations.Group());
+  card.ResetCard();
+  card.SetpLink(longest + std::string(10000, 'a'));
+  card.SetpMessageVisible(false);
+  document::MemoryStream block;
+  ASSERT_TRUE(document::WriteCardBlock(card, block));
+  WriteFile(Card(), block.Data());
+  EXPECT_EQ(Kinds(), FindingKinds{"link-too-long"});
 }
 
 TEST_F(CheckCommand, WordsForPeopleAndAnExitStatus) {

@@ -25,7 +25,7 @@ extern "C" {
 #include "document/card_document.h"
 #include "gfx/bmp_writer.h"
 #include "tests/tools/carried_card.h"
-#include "tools/card_page.h"
+#include "page/card_page.h"
 #include "tools/commands/commands.h"
 #include "tools/sound/midi_writer.h"
 
@@ -347,7 +347,7 @@ TEST(SoundForPage, ConvertsSaysSoOrWarns) {
 // its MIDI; a damaged MIDI gives a warning and a page without converted sound.
 TEST(WebCommandSound, ConvertsMidiForThePageOrWarns) {
   std::string shell, error;
-  if (!ReadPageShell(shell, error)) GTEST_SKIP() << error;
+  if (!card_page::ReadPageShell(shell, error)) GTEST_SKIP() << error;
   fs::path folder = fs::temp_directory_path() / ("web_sound_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   gfx::Bitmap bitmap(40, 30, 0x4080C0);

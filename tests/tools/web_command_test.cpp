@@ -10,7 +10,7 @@
 #include "gfx/bmp_writer.h"
 #include "tests/tools/carried_card.h"
 #include "tests/tools/command_run.h"
-#include "tools/card_page.h"
+#include "page/card_page.h"
 #include "tools/commands/commands.h"
 
 namespace tools {
@@ -22,7 +22,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(p
 
 // The page template as the web build gets it, engine placeholders still open.
 std::string PageTemplate() {
-  return ReadFile(fs::path(VELLUMIO_SOURCE_DIR) / "platform" / "web" / "page_template.html");
+  return ReadFile(fs::path(VELLUMIO_SOURCE_DIR) / "page" / "page_template.html");
 }
 
 class WebCommand : public testing::Test {
@@ -102,18 +102,18 @@ TEST_F(WebCommand, WhatIsNoCardGivesItsErrorTextAndWritesNothing) {
 }
 
 TEST(CardPage, HoldsTheCardTheLanguageAndAPolicyWithoutNetwork) {
-  CardPageParts parts;
+  card_page::CardPageParts parts;
   parts.cardName = "Grüße <1>.exe";
   parts.card = std::string("MZ\0\x01" "card block", 14);
   parts.language = "LLF";
   parts.sound = "MP3";
   std::string page, error;
-  ASSERT_TRUE(MakeCardPage(PageTemplate(), parts, page, error)) << error;
+  ASSERT_TRUE(card_page::MakeCardPage(PageTemplate(), parts, page, error)) << error;
 
   EXPECT_NE(page.find("id=\"card-data\" data-name=\"Gr____e _1_.exe\">"), std::string::npos);
   EXPECT_EQ(CarriedCard(page), parts.card);
-  EXPECT_NE(page.find("id=\"language-data\">" + Base64("LLF") + "<"), std::string::npos);
-  EXPECT_NE(page.find("id=\"sound-data\">" + Base64("MP3") + "<"), std::string::npos);
+  EXPECT_NE(page.find("id=\"language-data\">" + card_page::Base64("LLF") + "<"), std::string::npos);
+  EXPECT_NE(page.find("id=\"sound-data\">" + card_page::Base64("MP3") + "<"), std::string::npos);
   EXPECT_NE(page.find("<title>Gr____e _1_</title>"), std::string::npos);
   const size_t policy = page.find("Content-Security-Policy");
   ASSERT_NE(policy, std::string::npos);
@@ -130,7 +130,7 @@ TEST(CardPage, HoldsTheCardTheLanguageAndAPolicyWithoutNetwork) {
 
 TEST(CardPage, AShellWithoutItsPlaceholdersIsRefused) {
   std::string page, error;
-  EXPECT_FALSE(MakeCardPage("<html>@TITLE@ @CARD_NAME@</html>", {}, page, error));
+  EXPECT_FALSE(card_page::MakeCardPage("<html>@TITLE@ @CARD_NAME@</html>", {}, page, error));
   EXPECT_EQ(error, "the page shell has no @CARD_DATA@");
 }
 
@@ -139,13 +139,13 @@ TEST(CardPage, Base64AsTheStandardWritesIt) {
       {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
       {std::string("\xFF\x00\xFE", 3), "/wD+"},
   };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(Base64(bytes), text);
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(card_page::Base64(bytes), text);
 }
 
 // With the web build at hand, the whole command: the page holds the card file as it is.
 TEST_F(WebCommand, WritesOnePageHoldingTheCard) {
   std::string shell, error;
-  if (!ReadPageShell(shell, error)) GTEST_SKIP() << error;
+  if (!card_page::ReadPageShell(shell, error)) GTEST_SKIP() << error;
   const std::string card = MakeCard();
   std::string err;
   ASSERT_EQ(Run({card, "-o", Page()}, &err), 0) << err;

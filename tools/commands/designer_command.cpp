@@ -1,17 +1,10 @@
 // vellumio-card designer: the card designer as one self-contained web page.
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
-#include <array>
-#include <climits>
-#include <cstdlib>
 #include <fstream>
 
 #include "document/card_block.h"
 #include "document/card_file.h"
 #include "document/zip_handler.h"
-#include "tools/card_page.h"
+#include "page/card_page.h"
 #include "tools/commands/commands.h"
 
 namespace tools {
@@ -51,29 +44,10 @@ std::optional<std::string> ParseOptions(const Arguments& arguments, DesignerOpti
   return std::nullopt;
 }
 
-std::string ToolFolder() {
-#ifdef _WIN32
-  return {};
-#else
-  std::array<char, PATH_MAX> path{};
-  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
-  if (length <= 0) return {};
-  const std::string tool(path.data(), static_cast<size_t>(length));
-  return tool.substr(0, tool.rfind('/') + 1);
-#endif
-}
-
-// A file beside the running tool, else the one the variable names (when it is set).
-bool ReadBesideTool(const std::string& name, const char* variable, std::string& bytes) {
-  if (document::ReadWholeFile(ToolFolder() + name, bytes) == document::FileReadResult::Read) return true;
-  const char* named = variable ? std::getenv(variable) : nullptr;
-  return named && document::ReadWholeFile(named, bytes) == document::FileReadResult::Read;
-}
-
 // The bytes packed in zlib's format and in base64, as the page unpacks them.
 bool Carried(std::string_view bytes, std::string& text) {
   try {
-    text = Base64(document::PackPayload(bytes, document::CompressionLevel::Best));
+    text = card_page::Base64(document::PackPayload(bytes, document::CompressionLevel::Best));
     return true;
   } catch (const std::exception&) {
     return false;
@@ -102,12 +76,12 @@ int RunDesigner(const Arguments& arguments, std::ostream& out, std::ostream& err
     return Failure(err, *problem + "\n\n" + kUsage);
   }
   std::string designer, shell, player, error;
-  if (!ReadBesideTool(kDesignerShellName, kDesignerShellVariable, designer)) {
+  if (!card_page::ReadBesideTool(kDesignerShellName, kDesignerShellVariable, designer)) {
     return Failure(err, std::string("the designer (") + kDesignerShellName + ") is missing: build it with scripts/web-page");
   }
-  if (!ReadPageShell(shell, error)) return Failure(err, error);
+  if (!card_page::ReadPageShell(shell, error)) return Failure(err, error);
   const bool found = options.player.empty()
-                         ? ReadBesideTool(kPlayerName, nullptr, player)
+                         ? card_page::ReadBesideTool(kPlayerName, nullptr, player)
                          : document::ReadWholeFile(options.player, player) == document::FileReadResult::Read;
   if (!found) {
     return Failure(err, options.player.empty() ? "no player beside the tool: give one with --player"

@@ -7,6 +7,7 @@
 #include "document/pe_signature.h"
 #include "document/zip_handler.h"
 #include "gfx/bmp_reader.h"
+#include "platform/shell_open.h"
 #include "tools/commands/commands.h"
 #include "tools/executables/card_icon.h"
 #include "tools/icon_file.h"
@@ -279,6 +280,12 @@ bool ApplySettings(const Manifest& manifest, document::CardDocument& card, std::
   if (manifest.link) {
     document::Bytes link;
     if (!Windows1252Text("link", *manifest.link, link, error)) return false;
+    if (link.size() > platform::kMaxWebAddressLength) {
+      error = "manifest key \"link\" is " + std::to_string(link.size()) +
+              " characters long; the player opens links of at most " +
+              std::to_string(platform::kMaxWebAddressLength);
+      return false;
+    }
     card.SetpLink(link);
   }
   if (manifest.frameStyle) card.ApplyFrameStyle(*manifest.frameStyle);

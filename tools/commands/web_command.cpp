@@ -4,7 +4,7 @@
 
 #include "document/card_file.h"
 #include "i18n/language.h"
-#include "tools/card_page.h"
+#include "page/card_page.h"
 #include "tools/commands/card_reading.h"
 #include "tools/commands/commands.h"
 #include "tools/sound/sound_conversion.h"
@@ -63,7 +63,7 @@ int RunWeb(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   LoadedCard loaded;
   std::string error;
   if (!LoadCardFile(options.card, loaded, error)) return Failure(err, options.card + ": " + error);
-  CardPageParts parts;
+  card_page::CardPageParts parts;
   parts.cardName = FileNameOf(options.card);
   if (document::ReadWholeFile(options.card, parts.card) != document::FileReadResult::Read) {
     return Failure(err, "cannot read " + options.card);
@@ -82,7 +82,7 @@ int RunWeb(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   const document::CardDocument& card = loaded.card;
   parts.sound = SoundForPage(card.HasSound() ? card.pSoundType() : 0, card.SoundBytes(), out, err);
   std::string shell, page;
-  if (!ReadPageShell(shell, error) || !MakeCardPage(shell, parts, page, error)) return Failure(err, error);
+  if (!card_page::ReadPageShell(shell, error) || !card_page::MakeCardPage(shell, parts, page, error)) return Failure(err, error);
   std::ofstream file(options.output, std::ios::binary);
   if (!(file << page) || !file.flush()) return Failure(err, "\"" + options.output + "\" cannot be written");
   out << options.output << ": " << page.size() << " bytes, of which the card " << parts.card.size() << "\n";

@@ -79,6 +79,12 @@ void CheckSound(const document::CardDocument& card, std::vector<CardFinding>& fi
 
 void CheckLink(const document::CardDocument& card, std::vector<CardFinding>& findings) {
   if (card.pLink().empty()) return;
+  if (card.pLink().size() > platform::kMaxWebAddressLength) {
+    findings.push_back({"link-too-long", "The link is " + std::to_string(card.pLink().size()) +
+                                             " characters long: the player opens links of at most " +
+                                             std::to_string(platform::kMaxWebAddressLength) + "."});
+    return;
+  }
   std::string address;
   if (!platform::WebAddressForShell(card.pLink(), address)) {
     findings.push_back({"link-refused", "The link \"" + Windows1252ToUtf8(card.pLink()) +

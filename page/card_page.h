@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
-namespace tools {
+namespace card_page {
 
 inline constexpr char kPageShellName[] = "vellumio-page.html";
+// Names the page shell where none is beside the tool (the tests of a build tree use it).
+inline constexpr char kPageShellVariable[] = "VELLUMIO_PAGE_SHELL";
 
 struct CardPageParts {
   std::string cardName;  // the card's file name, which "Send To Desktop..." proposes
@@ -20,8 +22,11 @@ struct CardPageParts {
 // The page with its placeholders filled. False with a reason when the shell lacks one of them.
 bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::string& page, std::string& error);
 
-// The page shell: beside the running tool, else where the web build of this source tree puts
-// it. False with a reason that says how to build it.
+// A file the build puts beside the tool, else the one the variable names (when given and set).
+bool ReadBesideTool(const std::string& name, const char* variable, std::string& bytes);
+
+// The page shell: beside the tool, where scripts/web-page puts it, else the file that
+// VELLUMIO_PAGE_SHELL names. False with a reason that says how to build it.
 bool ReadPageShell(std::string& shell, std::string& error);
 
 // A file name the page can carry and offer as a download: ASCII letters, digits and ". _-()",
@@ -30,4 +35,4 @@ std::string PageSafeFileName(std::string_view name);
 
 std::string Base64(std::string_view bytes);
 
-}  // namespace tools
+}  // namespace card_page

@@ -1,4 +1,4 @@
-#include "tools/card_page.h"
+#include "page/card_page.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -6,11 +6,12 @@
 
 #include <array>
 #include <climits>
+#include <cstdlib>
 
 #include "document/card_file.h"
 #include "document/zip_handler.h"
 
-namespace tools {
+namespace card_page {
 namespace {
 
 struct Placeholder {
@@ -114,15 +115,17 @@ bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::strin
   return true;
 }
 
+bool ReadBesideTool(const std::string& name, const char* variable, std::string& bytes) {
+  if (document::ReadWholeFile(ToolFolder() + name, bytes) == document::FileReadResult::Read) return true;
+  const char* named = variable ? std::getenv(variable) : nullptr;
+  return named && *named && document::ReadWholeFile(named, bytes) == document::FileReadResult::Read;
+}
+
 bool ReadPageShell(std::string& shell, std::string& error) {
-  const std::string beside = ToolFolder() + kPageShellName;
-  if (document::ReadWholeFile(beside, shell) == document::FileReadResult::Read) return true;
-#ifdef VELLUMIO_WEB_PAGE
-  if (document::ReadWholeFile(VELLUMIO_WEB_PAGE, shell) == document::FileReadResult::Read) return true;
-#endif
+  if (ReadBesideTool(kPageShellName, kPageShellVariable, shell)) return true;
   error = std::string("the card page's engine (") + kPageShellName +
-          ") is missing: build it with scripts/web-page";
+          ") is not beside the tool: build it with scripts/web-page";
   return false;
 }
 
-}  // namespace tools
+}  // namespace card_page

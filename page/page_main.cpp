@@ -31,6 +31,17 @@ std::string CardName() {
   return name.empty() ? "card.exe" : name;
 }
 
+// The card file is the program's own; the page's copy of its bytes goes once it is placed.
+void PlaceCardFile(platform::web::WebPlatform& desktop) {
+  const std::vector<uint8_t> card = HostBytes(host_card_size(), host_card_bytes);
+  const std::string path = kCardFolder + CardName();
+  desktop.Files().MakeFolder(kCardFolder);
+  desktop.Files().WriteWholeFile(path, card);
+  desktop.SetExecutablePath(path);
+  const std::string_view bytes(reinterpret_cast<const char*>(card.data()), card.size());
+  desktop.SetHasPlayerPart(!document::PlayerPartOf(bytes).empty());
+}
+
 void PlaceLanguageFile(platform::web::WebPlatform& desktop) {
   const std::vector<uint8_t> language = HostBytes(host_language_size(), host_language_bytes);
   if (language.empty()) return;
@@ -42,13 +53,7 @@ void PlaceLanguageFile(platform::web::WebPlatform& desktop) {
 
 int main() {
   platform::web::WebPlatform desktop;
-  const std::vector<uint8_t> card = HostBytes(host_card_size(), host_card_bytes);
-  const std::string path = kCardFolder + CardName();
-  desktop.Files().MakeFolder(kCardFolder);
-  desktop.Files().WriteWholeFile(path, card);
-  desktop.SetExecutablePath(path);
-  const std::string_view bytes(reinterpret_cast<const char*>(card.data()), card.size());
-  desktop.SetHasPlayerPart(!document::PlayerPartOf(bytes).empty());
+  PlaceCardFile(desktop);
   PlaceLanguageFile(desktop);
   desktop.SetPageSound(HostBytes(host_sound_size(), host_sound_bytes));
 

@@ -1,0 +1,160 @@
+// Cards and browsers at their limits: a link far longer than the card, copies of cards with dots
+// in their names, a card too large for the engine's memory, a browser without what the page
+// needs, a hidden tab, and a translated menu caption holding a carriage return.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { after, before, describe, it } from 'node:test';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { makeCard, makeLanguage, makePage, render, stillManifest, toneWav, toolPath, work, writeAsset } from './lib/cards.mjs';
+import { mismatch } from './lib/images.mjs';
+import { openCard, useBrowser } from './lib/browser.mjs';
+import { labelBoxes, textAreas } from './lib/text_areas.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A copy of a page with a script of its own run before anything else of the page.
+function pageWithScript(page, name, script) {
+  const out = path.join(work, `${name}.html`);
+  writeFileSync(out, readFileSync(page, 'latin1').replace('<head>', `<head><script>${script}</script>`), 'latin1');
+  return out;
+}
+
+// A copy of card whose link is longer than make allows, as another tool might write it: the
+// link's text and its 32-bit length are replaced in the card stream.
+function withLink(card, name, oldLink, link) {
+  const bytes = readFileSync(card);
+  const old = Buffer.from(oldLink, 'latin1');
+  const at = bytes.lastIndexOf(old);
+  assert.ok(at > 4 && bytes.readUInt32LE(at - 4) === old.length, 'the link is not where it was expected');
+  const length = Buffer.alloc(4);
+  length.writeUInt32LE(link.length);
+  const out = path.join(work, `${name}.exe`);
+  writeFileSync(out, Buffer.concat([bytes.subarray(0, at - 4), length, Buffer.from(link, 'latin1'), bytes.subarray(at + old.length)]));
+  return out;
+}
+
+describe('every card ends well', () => {
+  let browser;
+  before(async () => { browser = await useBrowser(); });
+  after(() => browser?.close());
+
+  it('draws a link far longer than the card as far as it is seen, and every other text', async () => {
+    // The card's link is as long as a label's long form (a long-form string always), then
+    // lengthened to more than any canvas is wide.
+    const longest = `https://example.org/${'a'.repeat(300)}`;
+    const card = makeCard('long-link-base', { ...stillManifest, link: longest });
+    const stretched = withLink(card, 'long-link', longest, `https://example.org/${'a'.repeat(12000)}`);
+    const want = await openCard(browser.browser, makePage(card), { at: 0 });
+    const got = await openCard(browser.browser, makePage(stretched), { at: 0 });
+    try {
+      assert.equal(await got.page.evaluate(() => window.vellumio.loaded), true);
+      const shot = await got.shot(path.join(work, 'long-link.png'));
+      assert.equal(mismatch(shot, await want.shot()), null, 'the long link shows otherwise than a shorter one');
+      assert.equal(mismatch(shot, render(stretched), await textAreas(got, labelBoxes(card))), null);
+      assert.deepEqual(got.errors, []);
+    } finally {
+      await want.close();
+      await got.close();
+    }
+  });
+
+  for (const name of ['Photo.jpg', 'card.v2']) {
+    it(`names the copy of ${name}.exe ${name}.exe`, async () => {
+      const shown = await openCard(browser.browser, makePage(makeCard(name, stillManifest)), { at: 0 });
+      try {
+        const nextDownload = await shown.catchDownloads(path.join(work, 'downloads'));
+        await shown.openMenu();
+        await shown.choose('Send To Desktop...');
+        assert.equal((await nextDownload()).name, `${name}.exe`);
+      } finally {
+        await shown.close();
+      }
+    });
+  }
+
+  it('says "Out of memory" for a card that needs more memory than the engine has', async () => {
+    // Four 64-megapixel images (picture, layer, window, canvas copy) are more than 1 GiB.
+    const run = spawnSync('python3', [path.join(root, 'fuzz/make_limit_cards'), toolPath, work, 'largest_square_picture']);
+    assert.equal(run.status, 0, String(run.stderr));
+    const shown = await openCard(browser.browser, makePage(path.join(work, 'largest_square_picture'), 'huge'));
+    try {
+      await shown.page.waitForFunction(() => document.getElementById('card-error').textContent !== '');
+      assert.equal(await shown.text('#card-error'), 'Out of memory');
+      assert.ok(await shown.visible('#card-error'), 'the error is not shown');
+    } finally {
+      await shown.close();
+    }
+  });
+
+  const missing = [
+    ['no WebAssembly', 'delete window.WebAssembly'],
+    ['no streaming compilation', 'delete WebAssembly.compileStreaming'],
+    ['no DecompressionStream', 'delete window.DecompressionStream'],
+  ];
+  const tooOld = 'This browser is too old to show the card. Open it in a current browser.';
+  const cannotStart = 'The card could not be started in this browser.';
+  for (const [what, script] of [...missing, ['an engine that does not start', 'WebAssembly.instantiate = () => Promise.reject(new Error("x"))']]) {
+    it(`shows a fixed text in a browser with ${what}`, async () => {
+      const page = makePage(makeCard('features', stillManifest));
+      const shown = await openCard(browser.browser, pageWithScript(page, `features-${what.replace(/ /g, '-')}`, script));
+      try {
+        assert.equal(await shown.page.evaluate(() => window.vellumio.loaded), false);
+        assert.equal(await shown.text('#card-error'), missing.some((m) => m[0] === what) ? tooOld : cannotStart);
+        assert.ok(await shown.visible('#card-error'), 'the text is not shown');
+      } finally {
+        await shown.close();
+      }
+    });
+  }
+
+  it('stops the sound with the clock while the page is hidden, and starts both again', async () => {
+    writeAsset('hidden.wav', toneWav(30));
+    const shown = await openCard(browser.browser, makePage(makeCard('hidden-sound', { ...stillManifest, sound: 'hidden.wav' })));
+    try {
+      await shown.page.evaluate(() => {
+        window.__audios = [];
+        const play = HTMLMediaElement.prototype.play;
+        HTMLMediaElement.prototype.play = function() {
+          if (!window.__audios.includes(this)) window.__audios.push(this);
+          return play.call(this);
+        };
+      });
+      const point = await shown.at(250, 100);
+      await shown.page.mouse.click(point.x, point.y);
+      await shown.page.waitForFunction(() => window.__audios.length === 1 && !window.__audios[0].paused);
+      const setHidden = (hidden) => shown.page.evaluate((hidden) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await setHidden(true);
+      const hiddenAt = await shown.page.evaluate(() => window.vellumio.tick());
+      assert.equal(await shown.page.evaluate(() => window.__audios[0].paused), true, 'the sound plays on while hidden');
+      await sleep(400);
+      assert.equal(await shown.page.evaluate(() => window.vellumio.tick()), hiddenAt, 'the clock ran while hidden');
+      await setHidden(false);
+      await shown.page.waitForFunction(() => !window.__audios[0].paused);
+      await sleep(100);
+      assert.ok(await shown.page.evaluate(() => window.vellumio.tick()) > hiddenAt, 'the clock stays stopped');
+      const items = await shown.openMenu();
+      assert.deepEqual(items.filter((item) => item.caption === 'Stop').map((item) => item.enabled), [true]);
+    } finally {
+      await shown.close();
+    }
+  });
+
+  it('keeps a menu item whose translated caption holds a carriage return', async () => {
+    const language = makeLanguage('Returns', [['Play', 'Ab\rspielen'], ['Exit', 'Beenden']]);
+    const shown = await openCard(browser.browser, makePage(makeCard('menu-return', stillManifest), 'menu-return', { language }), { at: 0 });
+    try {
+      const captions = (await shown.openMenu()).map((item) => item.caption);
+      assert.equal(captions.length, 8);
+      assert.equal(captions[0].replace(/\s/g, ''), 'Abspielen');
+      assert.equal(captions[7], 'Beenden');
+    } finally {
+      await shown.close();
+    }
+  });
+});
