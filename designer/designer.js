@@ -23,13 +23,14 @@
   var encoder = new TextEncoder(), decoder = new TextDecoder();
 
   // ---- Carried bytes.
-  function carried(id) {
-    var text = ($(id) || { textContent: '' }).textContent.replace(/\s+/g, '');
+  function fromBase64(text) {
+    text = text.replace(/\s+/g, '');
     if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
     var binary = atob(text), out = new Uint8Array(binary.length);
     for (var i = 0; i < binary.length; i++) out[i] = binary.charCodeAt(i);
     return out;
   }
+  function carried(id) { return fromBase64(($(id) || { textContent: '' }).textContent); }
   function unpack(bytes, format) {
     return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream(format)));
   }
@@ -276,6 +277,7 @@
   }
   function controlValue(control) {
     if (control.type == 'checkbox') return control.checked;
+    if (control.value === '' && control.tagName == 'SELECT') return null;
     if ('number' in control.dataset) return control.value.trim() === '' ? null : Number(control.value);
     return control.value;
   }
@@ -286,7 +288,6 @@
   }
   function fillControls() {
     Array.prototype.forEach.call(document.querySelectorAll('#controls [data-path]'), fillControl);
-    $('frame-style').value = shown('/frameStyle') || '';
     $('undo').disabled = work.at <= 0;
     $('redo').disabled = work.at >= work.history.length - 1;
     listBands();
@@ -536,9 +537,6 @@
         }
       });
     });
-    $('frame-style').addEventListener('change', function() {
-      edit({ op: 'set', path: '/frameStyle', value: $('frame-style').value }, 'frame-size');
-    });
     $('add-band').onclick = function() { bandEdit({ op: 'addBand' }); };
     $('undo').onclick = function() { step(-1); };
     $('redo').onclick = function() { step(1); };
@@ -618,10 +616,7 @@
   // The card page's engine, compiled once: every preview page takes it from here.
   function shareEngine(shell) {
     var blocks = new DOMParser().parseFromString(shell, 'text/html');
-    var block = function(id) {
-      var text = blocks.getElementById(id).textContent;
-      return unpack(Uint8Array.fromBase64 ? Uint8Array.fromBase64(text) : Uint8Array.from(atob(text), function(c) { return c.charCodeAt(0); }), 'gzip');
-    };
+    var block = function(id) { return unpack(fromBase64(blocks.getElementById(id).textContent), 'gzip'); };
     window.vellumioEngine = {
       module: block('engine-wasm').arrayBuffer().then(function(wasm) { return WebAssembly.compile(wasm); }),
       script: block('engine-script').text(),
