@@ -312,7 +312,7 @@ TEST_F(CardIconMake, TheCardShowsItsIconAndItsCopiesKeepIt) {
   // "Send To Desktop..." from the running card: the copy holds the same player part.
   platform::headless::HeadlessPlatform desktop;
   desktop.SetExecutablePath((folder / "card.exe").string());
-  ToolAnimations animations;
+  making::ToolAnimations animations;
   document::CardDocument card(nullptr, &animations.Group());
   ASSERT_TRUE(document::LoadFromFile(card, (folder / "card.exe").string())) << card.ErrorText();
   desktop.HeadlessDialogServices().ScriptSaveAs({true, (folder / "copy.exe").string(), std::nullopt});

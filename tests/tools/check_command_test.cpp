@@ -63,12 +63,12 @@ class CheckCommand : public testing::Test {
   }
   // A card holding a picture payload made straight from the file, as another tool might.
   void WriteCardWithPicture(const std::string& file) {
-    ToolAnimations animations;
+    making::ToolAnimations animations;
     document::CardDocument card(nullptr, &animations.Group());
     card.ResetCard();
     document::Bytes payload;
     std::string error;
-    ASSERT_TRUE(PicturePayload(file, payload, error)) << error;
+    ASSERT_TRUE(making::PicturePayload(file, payload, error)) << error;
     card.SetpPicture(payload);
     card.SetpMessageVisible(false);
     document::MemoryStream block;

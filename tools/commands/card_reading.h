@@ -11,7 +11,7 @@
 namespace tools {
 
 struct LoadedCard {
-  ToolAnimations animations;
+  making::ToolAnimations animations;
   document::CardDocument card{nullptr, &animations.Group()};
   int64_t blockOffset = -1;
   document::Bytes identity;

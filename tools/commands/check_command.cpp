@@ -10,6 +10,10 @@ namespace tools {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using making::CardCheck;
+using making::CardFinding;
+using making::ScreenFit;
+using making::SizeText;
 
 constexpr char kUsage[] =
     "usage: vellumio-card check CARD [--json]\n"
@@ -70,7 +74,7 @@ int RunCheck(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   LoadedCard loaded;
   std::string error;
   if (!LoadCardFile(path, loaded, error)) return Failure(err, path + ": " + error);
-  const CardCheck check = CheckCard(loaded.card, loaded.animations.Group());
+  const CardCheck check = making::CheckCard(loaded.card, loaded.animations.Group());
   if (json) {
     PrintJson(check, out);
   } else {

@@ -43,14 +43,14 @@ int RunExtract(const Arguments& arguments, std::ostream& out, std::ostream& err)
   if (failed) return Failure(err, "folder \"" + arguments[1] + "\" cannot be made");
 
   std::vector<std::pair<std::string, document::Bytes>> files;
-  if (std::string extension = PictureExtension(card.Picture()); !extension.empty()) {
+  if (std::string extension = making::PictureExtension(card.Picture()); !extension.empty()) {
     files.emplace_back("picture" + extension, card.Picture().ImageFile());
   }
   if (card.HasSound()) {
-    files.emplace_back("sound" + SoundExtension(card.pSoundType()), card.SoundBytes());
+    files.emplace_back("sound" + making::SoundExtension(card.pSoundType()), card.SoundBytes());
   }
   if (!card.CursorBytes().empty()) files.emplace_back("cursor.cur", card.CursorBytes());
-  if (std::string extension = PictureExtension(card.AboutPicture()); !extension.empty()) {
+  if (std::string extension = making::PictureExtension(card.AboutPicture()); !extension.empty()) {
     files.emplace_back("about" + extension, card.AboutPicture().ImageFile());
   }
   files.emplace_back("message.txt", Windows1252ToUtf8(card.MessageText()));

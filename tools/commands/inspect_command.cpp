@@ -65,7 +65,7 @@ Json PictureSummary(const document::CardDocument& card) {
     if (!card.pPicture().empty()) sha256 = Sha256Hex(document::UnpackPayload(payload));
   } catch (const std::exception&) {
   }
-  return {{"format", PictureFormatName(picture)},
+  return {{"format", making::PictureFormatName(picture)},
           {"width", picture.Image().Width()},
           {"height", picture.Image().Height()},
           {"sha256", sha256}};
@@ -148,7 +148,7 @@ int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err)
       {"sound", MediumSummary(card.SoundBytes())},
       {"cursor", card.CursorBytes().empty() ? Json(nullptr) : MediumSummary(card.CursorBytes())},
       {"about",
-       {{"format", PictureFormatName(about)},
+       {{"format", making::PictureFormatName(about)},
         {"width", about.Image().Width()},
         {"height", about.Image().Height()}}},
       {"animation", AnimationSummary(loaded.animations.Group())},

@@ -1,24 +1,12 @@
 // vellumio-card make: a card from a JSON manifest and its media files.
+// It reads the manifest and the files it names, and writes what the card-making library makes.
 #include <charconv>
 #include <filesystem>
 
-#include "document/card_block.h"
 #include "document/card_file.h"
-#include "document/pe_signature.h"
-#include "document/zip_handler.h"
-#include "gfx/bmp_reader.h"
-#include "platform/shell_open.h"
 #include "tools/commands/commands.h"
-#include "tools/executables/card_icon.h"
-#include "tools/icon_file.h"
-#include "tools/making/card_media.h"
+#include "tools/making/card_maker.h"
 #include "tools/making/card_window.h"
-#include "tools/making/manifest.h"
-#include "tools/making/screen_fit.h"
-#include "tools/making/tool_animations.h"
-#include "tools/photos/jfif.h"
-#include "tools/photos/photo_files.h"
-#include "tools/windows_1252.h"
 
 namespace tools {
 namespace {
@@ -82,14 +70,6 @@ constexpr char kUsage[] =
     "                                 is see-through; a strip that no effect shows is left\n"
     "                                 out of the card\n";
 
-struct MakeOptions {
-  std::string manifest;
-  std::string output;
-  std::string player;
-  platform::Size screen = kCommonScreens.front();
-  bool fit = false;
-};
-
 // "WxH", each side from 1 to 32767.
 bool ParseScreen(const std::string& text, platform::Size& screen) {
   const char* end = text.data() + text.size();
@@ -102,7 +82,8 @@ bool ParseScreen(const std::string& text, platform::Size& screen) {
          screen.height >= 1 && screen.height <= 32767;
 }
 
-bool ParseArguments(const Arguments& arguments, MakeOptions& options, std::string& error) {
+bool ParseArguments(const Arguments& arguments, std::string& manifestPath, std::string& output,
+                    std::string& playerPath, making::MakeOptions& options, std::string& error) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "-o" || argument == "--player" || argument == "--screen") {
@@ -115,303 +96,74 @@ bool ParseArguments(const Arguments& arguments, MakeOptions& options, std::strin
         error = "--screen needs a size such as 1280x720, not \"" + value + "\"";
         return false;
       }
-      if (argument == "-o") options.output = value;
-      if (argument == "--player") options.player = value;
+      if (argument == "-o") output = value;
+      if (argument == "--player") playerPath = value;
     } else if (argument == "--fit") {
       options.fit = true;
-    } else if (argument.starts_with("-") || !options.manifest.empty()) {
+    } else if (argument.starts_with("-") || !manifestPath.empty()) {
       error = "unexpected argument \"" + argument + "\"";
       return false;
     } else {
-      options.manifest = argument;
+      manifestPath = argument;
     }
   }
-  if (options.manifest.empty() || options.output.empty()) {
+  if (manifestPath.empty() || output.empty()) {
     error = "make needs a manifest and -o OUT";
     return false;
   }
   return true;
 }
 
-bool ReadMedium(const std::string& key, const std::string& path, document::Bytes& bytes,
-                std::string& error) {
-  if (document::ReadWholeFile(path, bytes) == document::FileReadResult::Read) return true;
-  error = key + " file \"" + path + "\" cannot be read";
-  return false;
-}
-
-// A JPEG stored turned, as cameras store photos taken upright, is turned the right way up:
-// the player does not read the Exif orientation.
-bool TurnUpright(const std::string& key, const std::string& path, document::Bytes& file, std::ostream& err,
-                 std::string& error) {
-  const int orientation = ExifOrientation(file);
-  if (orientation == 1) return true;
-  UprightJpeg upright;
-  if (!TurnJpegUpright(file, orientation, upright, error)) {
-    error = key + " file \"" + path + "\" " + error;
-    return false;
-  }
-  file = std::move(upright.file);
-  err << "vellumio-card: note: " << key << " \"" << path << "\" was stored turned (Exif orientation "
-      << orientation << "); it was turned upright "
-      << (upright.lossless ? "without loss" : "by decoding and encoding it again at high quality") << "\n";
-  return true;
-}
-
-// Turns a picture file into a payload; a JPEG without a JFIF header gets one.
-bool PictureFromFile(const std::string& key, const std::string& path, document::Bytes& payload,
-                     std::ostream& err, std::string& error) {
-  document::Bytes file;
-  if (!ReadMedium(key, path, file, error)) return false;
-  if (IsJpeg(file) && !TurnUpright(key, path, file, err, error)) return false;
-  if (IsJpeg(file) && !StartsWithJfif(file)) {
-    file = InsertJfifSegment(file);
-    err << "vellumio-card: note: " << key << " \"" << path
-        << "\" has no JFIF header; one was inserted so that players find the JPEG\n";
-  }
-  if (!PicturePayload(file, payload, error)) {
-    error = key + " file \"" + path + "\" " + error;
-    return false;
-  }
-  return true;
-}
-
-bool Windows1252Text(const std::string& key, const std::string& utf8, document::Bytes& text,
-                     std::string& error) {
-  std::optional<std::string> converted = Utf8ToWindows1252(utf8);
-  if (!converted) {
-    error = "manifest key \"" + key + "\" holds a character that Windows-1252 cannot hold";
-    return false;
-  }
-  text = std::move(*converted);
-  return true;
-}
-
-bool ApplyMedia(const Manifest& manifest, document::CardDocument& card, std::ostream& err,
-                std::string& error) {
-  if (manifest.picture) {
-    document::Bytes payload;
-    if (!PictureFromFile("picture", *manifest.picture, payload, err, error)) return false;
-    card.SetpPicture(payload);
-    if (card.Picture().GetOrigin() == document::CardPicture::Origin::Blank) {
-      error = "picture file \"" + *manifest.picture + "\" cannot be decoded";
-      return false;
+// The files the manifest names, each read from its path (relative names start in the
+// manifest's folder). A file that cannot be read is left out: the library says so where make
+// first needs it.
+void ReadNamedFiles(const std::string& manifestPath, making::CardSource& source) {
+  const std::string folder = std::filesystem::path(manifestPath).parent_path().string();
+  for (const std::string& name : making::FilesNamedBy(source.manifest)) {
+    std::filesystem::path path = std::filesystem::u8path(name);
+    if (path.is_relative()) path = std::filesystem::u8path(folder) / path;
+    source.shownNames[name] = path.string();
+    std::string bytes;
+    if (document::ReadWholeFile(path.string(), bytes) == document::FileReadResult::Read) {
+      source.files[name] = std::move(bytes);
     }
   }
-  if (manifest.about) {
-    document::Bytes payload;
-    if (!PictureFromFile("about", *manifest.about, payload, err, error)) return false;
-    card.SetpAboutScrn(payload);
-    if (card.AboutPicture().GetOrigin() == document::CardPicture::Origin::None) {
-      error = "about file \"" + *manifest.about + "\" cannot be decoded";
-      return false;
-    }
-  }
-  if (manifest.sound) {
-    std::optional<uint8_t> type = SoundTypeOfPath(*manifest.sound);
-    if (!type) {
-      error = "sound file \"" + *manifest.sound + "\" must end in .mid, .midi, .wav, .mp3 or .wma";
-      return false;
-    }
-    document::Bytes sound;
-    if (!ReadMedium("sound", *manifest.sound, sound, error)) return false;
-    card.SetpSoundType(*type);
-    card.SetpSound(document::PackPayload(sound));
-  }
-  if (manifest.cursor) {
-    if (!IsCursorPath(*manifest.cursor)) {
-      error = "cursor file \"" + *manifest.cursor + "\" must end in .cur or .ani";
-      return false;
-    }
-    document::Bytes cursor;
-    if (!ReadMedium("cursor", *manifest.cursor, cursor, error)) return false;
-    if (cursor.empty()) {
-      error = "cursor file \"" + *manifest.cursor + "\" is empty";
-      return false;
-    }
-    card.SetpCursor(document::PackPayload(cursor));
-  }
-  return true;
-}
-
-bool ReadCardIcon(const std::string& path, std::vector<IconFileImage>& images, std::string& error) {
-  document::Bytes file;
-  if (!ReadMedium("icon", path, file, error)) return false;
-  std::string why;
-  if (!ReadIconFile(file, images, why)) {
-    error = "icon file \"" + path + "\" is not an icon file: " + why;
-    return false;
-  }
-  return true;
-}
-
-// The player part of the card: the player with any card, signature and card icon it had taken
-// off, and the manifest's icon put in.
-bool PreparePlayer(const MakeOptions& options, const std::vector<IconFileImage>& icon, document::Bytes& image,
-                   std::ostream& err, std::string& error) {
-  document::Bytes player;
-  if (document::ReadWholeFile(options.player, player) != document::FileReadResult::Read) {
-    error = "player \"" + options.player + "\" cannot be read";
-    return false;
-  }
-  std::string_view playerPart = document::PlayerPartOf(player);
-  if (playerPart.size() < player.size()) {
-    err << "vellumio-card: note: the card on \"" << options.player << "\" was cut off\n";
-  }
-  image = document::Bytes(playerPart);
-  if (document::RemoveSignature(image)) {
-    err << "vellumio-card: note: the player's signature was removed; it cannot cover the card\n";
-  }
-  RemoveCardIcon(image);
-  std::string why;
-  if (!icon.empty() && !PutCardIcon(image, icon, why)) {
-    error = "player \"" + options.player + "\" cannot take the card's icon: " + why;
-    return false;
-  }
-  return true;
-}
-
-bool ApplySettings(const Manifest& manifest, document::CardDocument& card, std::string& error) {
-  if (manifest.message) {
-    document::Bytes message;
-    if (!Windows1252Text("message", *manifest.message, message, error)) return false;
-    card.SetMessageText(message);
-  }
-  if (manifest.link) {
-    document::Bytes link;
-    if (!Windows1252Text("link", *manifest.link, link, error)) return false;
-    if (link.size() > platform::kMaxWebAddressLength) {
-      error = "manifest key \"link\" is " + std::to_string(link.size()) +
-              " characters long; the player opens links of at most " +
-              std::to_string(platform::kMaxWebAddressLength);
-      return false;
-    }
-    card.SetpLink(link);
-  }
-  if (manifest.frameStyle) card.ApplyFrameStyle(*manifest.frameStyle);
-  if (manifest.size) card.SetpSize(*manifest.size);
-  if (manifest.color) card.SetpColor(*manifest.color);
-  if (manifest.shade) card.SetpShade(*manifest.shade);
-  if (manifest.split) card.SetpSplit(*manifest.split);
-  if (manifest.swapColor) card.SetpSwapColor(*manifest.swapColor);
-  if (manifest.bands) {
-    for (size_t i = 0; i < manifest.bands->size(); ++i) {
-      const ManifestBand& band = (*manifest.bands)[i];
-      card.SetBand(i, {band.inner, band.outer, band.width});
-    }
-  }
-  if (manifest.linkColor) card.SetpLinkColor(*manifest.linkColor);
-  if (manifest.messageVisible) card.SetpMessageVisible(*manifest.messageVisible);
-  if (manifest.messageColor) card.SetpMessageColor(*manifest.messageColor);
-  if (manifest.messageBkColor) card.SetpMessageBkColor(*manifest.messageBkColor);
-  if (manifest.messageBorder) card.SetpMessageBorder(*manifest.messageBorder);
-  if (manifest.fullScreen) card.SetFullScreen(*manifest.fullScreen);
-  return true;
-}
-
-bool AddStrip(const ManifestStrip& strip, animation::TSAG& group, std::string& error) {
-  document::Bytes file;
-  if (!ReadMedium("strip image", strip.image, file, error)) return false;
-  gfx::Bitmap image;
-  std::string why;
-  if (!gfx::ReadBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size(), image, why)) {
-    error = "strip image \"" + strip.image + "\" is not a BMP file: " + why;
-    return false;
-  }
-  if (image.Width() < strip.pW) {
-    error = "strip image \"" + strip.image + "\" is narrower than its frame width pW";
-    return false;
-  }
-  animation::TSAN* made = group.NewStrip();
-  made->SetpI(document::PackPayload(file));
-  if (made->Image().Width() != image.Width() || made->Image().Height() != image.Height()) {
-    error = "strip image \"" + strip.image + "\" does not fit beside the strips before it";
-    return false;
-  }
-  made->SetpW(strip.pW);
-  if (strip.pD) made->SetpD(*strip.pD);
-  if (strip.pT) made->SetpT(*strip.pT);
-  if (strip.pFV) made->SetpFV(*strip.pFV);
-  if (strip.pFH) made->SetpFH(*strip.pFH);
-  if (strip.pF) made->SetpF(*strip.pF);
-  if (strip.pSH) made->SetpSH(*strip.pSH);
-  if (strip.pSV) made->SetpSV(*strip.pSV);
-  return true;
-}
-
-// The manifest's limits keep within the group's tables, so every strip and effect finds room.
-bool ApplyAnimations(const Manifest& manifest, animation::TSAG& group, std::string& error) {
-  if (manifest.strips) {
-    for (const ManifestStrip& strip : *manifest.strips) {
-      if (!AddStrip(strip, group, error)) return false;
-    }
-  }
-  if (manifest.effects) {
-    for (const ManifestEffect& effect : *manifest.effects) {
-      animation::TEffectRecord record;
-      record.StripIndex = effect.strip;
-      record.X = effect.x;
-      record.Y = effect.y;
-      record.Transparent = effect.transparent;
-      record.FlipV = effect.flipV;
-      record.FlipH = effect.flipH;
-      record.Delay = effect.delay;
-      record.Flash = effect.flash;
-      record.SpeedH = effect.speedH;
-      record.SpeedV = effect.speedV;
-      group.Effect(group.AddEffect(record)).Active = true;
-    }
-  }
-  return true;
 }
 
 }  // namespace
 
 int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  std::string manifestPath, output, playerPath;
+  making::MakeOptions options;
   if (WantsHelp(arguments)) {
     out << kUsage;
     return 0;
   }
-  MakeOptions options;
   std::string error;
-  if (!ParseArguments(arguments, options, error)) return Failure(err, error + "\n\n" + kUsage);
-
-  std::string manifestText;
-  if (document::ReadWholeFile(options.manifest, manifestText) != document::FileReadResult::Read) {
-    return Failure(err, "manifest \"" + options.manifest + "\" cannot be read");
-  }
-  Manifest manifest;
-  std::string folder = std::filesystem::path(options.manifest).parent_path().string();
-  if (!ParseManifest(manifestText, folder, manifest, error)) return Failure(err, error);
-
-  ToolAnimations animations;
-  document::CardDocument card(nullptr, &animations.Group());
-  card.ResetCard();
-  if (!ApplyMedia(manifest, card, err, error) || !ApplySettings(manifest, card, error) ||
-      !ApplyAnimations(manifest, animations.Group(), error)) {
-    return Failure(err, error);
-  }
-  if (options.fit || manifest.fit.value_or(false)) {
-    if (!FitCardToScreen(card, animations.Group(), options.screen, err, error)) return Failure(err, error);
-  } else if (platform::Size window = CardWindowSizeOf(card); !FitsOn(window, options.screen)) {
-    err << "vellumio-card: note: the card window is " << SizeText(window) << ", larger than a "
-        << SizeText(options.screen) << " screen, which shows only part of it; --fit (or \"fit\": true) "
-        << "scales the picture down\n";
+  if (!ParseArguments(arguments, manifestPath, output, playerPath, options, error)) {
+    return Failure(err, error + "\n\n" + kUsage);
   }
 
-  std::vector<IconFileImage> icon;
-  if (manifest.icon && !ReadCardIcon(*manifest.icon, icon, error)) return Failure(err, error);
-  if (manifest.icon && options.player.empty()) {
-    err << "vellumio-card: note: the icon is left out: a bare card block (no --player) has none\n";
+  making::CardSource source;
+  if (document::ReadWholeFile(manifestPath, source.manifest) != document::FileReadResult::Read) {
+    return Failure(err, "manifest \"" + manifestPath + "\" cannot be read");
   }
-  document::MemoryStream file;
-  if (!options.player.empty() && !PreparePlayer(options, icon, file.Data(), err, error)) return Failure(err, error);
-  if (!document::WriteCardBlock(card, file)) return Failure(err, card.ErrorText());
-  if (!document::ReplaceFileWith(options.output, file.Data(), error)) {
-    return Failure(err, "\"" + options.output + "\" cannot be written: " + error);
+  ReadNamedFiles(manifestPath, source);
+  if (!playerPath.empty()) {
+    if (document::ReadWholeFile(playerPath, options.player) != document::FileReadResult::Read) {
+      return Failure(err, "player \"" + playerPath + "\" cannot be read");
+    }
+    options.playerName = playerPath;
   }
-  const platform::Size window = CardWindowSizeOf(card);
-  out << "made " << options.output << " (" << file.Size() << " bytes), card window " << SizeText(window) << "\n";
+  making::MadeCard made;
+  const bool madeCard = making::MakeCard(source, options, made, error);
+  for (const std::string& note : made.notes) err << "vellumio-card: note: " << note << "\n";
+  if (!madeCard) return Failure(err, error);
+  if (!document::ReplaceFileWith(output, made.file, error)) {
+    return Failure(err, "\"" + output + "\" cannot be written: " + error);
+  }
+  out << "made " << output << " (" << made.file.size() << " bytes), card window " << making::SizeText(made.window)
+      << "\n";
   return 0;
 }
 

@@ -7,7 +7,7 @@
 #include "tools/photos/photo_files.h"
 #include "tools/windows_1252.h"
 
-namespace tools {
+namespace making {
 namespace {
 
 void CheckWindow(CardCheck& check) {
@@ -39,7 +39,7 @@ void CheckPictureLoads(const document::CardDocument& card, std::vector<CardFindi
 // name is "picture" or "about picture".
 void CheckTurned(const document::CardPicture& picture, const std::string& name, std::vector<CardFinding>& findings) {
   if (picture.GetOrigin() != document::CardPicture::Origin::Jpeg) return;
-  const int orientation = ExifOrientation(picture.File());
+  const int orientation = tools::ExifOrientation(picture.File());
   if (orientation == 1) return;
   findings.push_back({name == "picture" ? "picture-sideways" : "about-sideways",
                       "The " + name + " is a photo stored turned (Exif orientation " + std::to_string(orientation) +
@@ -87,7 +87,7 @@ void CheckLink(const document::CardDocument& card, std::vector<CardFinding>& fin
   }
   std::string address;
   if (!platform::WebAddressForShell(card.pLink(), address)) {
-    findings.push_back({"link-refused", "The link \"" + Windows1252ToUtf8(card.pLink()) +
+    findings.push_back({"link-refused", "The link \"" + tools::Windows1252ToUtf8(card.pLink()) +
                                             "\" will not open: the player opens only http, https "
                                             "and mailto addresses."});
   }
@@ -125,4 +125,4 @@ CardCheck CheckCard(const document::CardDocument& card, const animation::TSAG& a
   return check;
 }
 
-}  // namespace tools
+}  // namespace making

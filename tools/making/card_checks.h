@@ -9,7 +9,7 @@
 #include "document/card_document.h"
 #include "platform/geometry.h"
 
-namespace tools {
+namespace making {
 
 struct CardFinding {
   std::string kind;  // a short fixed name for machines, e.g. "window-too-large"
@@ -29,4 +29,4 @@ struct CardCheck {
 
 CardCheck CheckCard(const document::CardDocument& card, const animation::TSAG& animations);
 
-}  // namespace tools
+}  // namespace making

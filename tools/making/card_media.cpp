@@ -1,18 +1,30 @@
 #include "tools/making/card_media.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <string_view>
 
 #include "document/component_stream.h"
 #include "document/pic_holder.h"
 #include "document/zip_handler.h"
 #include "tools/photos/jfif.h"
 
-namespace tools {
+namespace making {
 namespace {
 
+#ifdef _WIN32
+constexpr char kFolderSeparators[] = "/\\";
+#else
+constexpr char kFolderSeparators[] = "/";
+#endif
+
+// The file name's last "." and what follows, as file systems name an extension: none for a
+// name that only starts with its dot, such as ".wav", nor for "..".
 std::string LowerExtension(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
+  const size_t nameStart = path.find_last_of(kFolderSeparators) + 1;  // npos + 1 is 0
+  const std::string_view name = std::string_view(path).substr(nameStart);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || name == "..") return {};
+  std::string extension(name.substr(dot));
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension;
@@ -53,7 +65,7 @@ bool PicturePayload(const document::Bytes& file, document::Bytes& payload, std::
   std::string_view imageClass;
   if (file.compare(0, 2, "BM") == 0) {
     imageClass = document::kBitmapClass;
-  } else if (IsJpeg(file)) {
+  } else if (tools::IsJpeg(file)) {
     imageClass = document::kJpegClass;
   } else {
     error = "is neither a BMP nor a JPEG file";
@@ -90,4 +102,4 @@ std::string PictureExtension(const document::CardPicture& picture) {
   }
 }
 
-}  // namespace tools
+}  // namespace making

@@ -10,7 +10,7 @@
 #include "document/card_document.h"
 #include "document/card_picture.h"
 
-namespace tools {
+namespace making {
 
 // 1 MIDI, 2 WAV, 3 MP3, 4 WMA, from the extension in any letter case; nothing for others.
 std::optional<uint8_t> SoundTypeOfPath(const std::string& path);
@@ -28,4 +28,4 @@ std::string PictureFormatName(const document::CardPicture& picture);
 // ".bmp" or ".jpg"; empty when the picture holds no image of its own.
 std::string PictureExtension(const document::CardPicture& picture);
 
-}  // namespace tools
+}  // namespace making

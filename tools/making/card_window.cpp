@@ -3,7 +3,7 @@
 #include "view/card_geometry.h"
 #include "view/message_panel.h"
 
-namespace tools {
+namespace making {
 
 platform::Size CardWindowSizeOf(const document::CardDocument& card) {
   const gfx::Bitmap& picture = card.Picture().Image();
@@ -11,4 +11,4 @@ platform::Size CardWindowSizeOf(const document::CardDocument& card) {
                               view::MessagePanel::kHeight);
 }
 
-}  // namespace tools
+}  // namespace making

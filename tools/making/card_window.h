@@ -8,7 +8,7 @@
 #include "document/card_document.h"
 #include "platform/geometry.h"
 
-namespace tools {
+namespace making {
 
 platform::Size CardWindowSizeOf(const document::CardDocument& card);
 
@@ -24,4 +24,4 @@ inline bool FitsOn(platform::Size window, platform::Size screen) {
   return window.width <= screen.width && window.height <= screen.height;
 }
 
-}  // namespace tools
+}  // namespace making

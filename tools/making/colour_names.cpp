@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-namespace tools {
+namespace making {
 namespace {
 
 // Written as #RRGGBB reads.
@@ -50,4 +50,4 @@ std::optional<int32_t> ParseColour(std::string_view text) {
   return static_cast<int32_t>(blue << 16 | green << 8 | red);
 }
 
-}  // namespace tools
+}  // namespace making

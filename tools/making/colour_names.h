@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-namespace tools {
+namespace making {
 
 // The colour as the card stores it (red in the low byte); nothing for any other text. Names
 // and hex digits in any letter case.
 std::optional<int32_t> ParseColour(std::string_view text);
 
-}  // namespace tools
+}  // namespace making

@@ -1,18 +1,16 @@
 #include "tools/making/manifest.h"
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
-
-#include "tools/making/colour_names.h"
 
 #include "animation/group.h"
 #include "document/card_document.h"
 #include "document/frame_bands.h"
 #include "document/frame_styles.h"
+#include "tools/making/colour_names.h"
 
-namespace tools {
+namespace making {
 namespace {
 
 using Json = nlohmann::json;
@@ -84,15 +82,12 @@ KeyReader Text(const char* key, std::optional<std::string> Manifest::*field) {
   };
 }
 
-KeyReader Path(const char* key, std::optional<std::string> Manifest::*field,
-               const std::string& folder) {
+KeyReader Path(const char* key, std::optional<std::string> Manifest::*field) {
   return [=](const Json& value, Manifest& manifest, std::string& error) {
     if (!value.is_string() || value.get<std::string>().empty()) {
       return Fail(error, key, "the path of a file");
     }
-    std::filesystem::path path = std::filesystem::u8path(value.get<std::string>());
-    if (path.is_relative()) path = std::filesystem::u8path(folder) / path;
-    manifest.*field = path.string();
+    manifest.*field = value.get<std::string>();
     return true;
   };
 }
@@ -215,8 +210,7 @@ const FieldAliases kShortStripKeys = {
     {"pFH", "flipH"},     {"pF", "flash"},      {"pSH", "speedH"},     {"pSV", "speedV"},
 };
 
-bool ReadStrips(const Json& value, Manifest& manifest, const std::string& folder,
-                std::string& error) {
+bool ReadStrips(const Json& value, Manifest& manifest, std::string& error) {
   const std::string what =
       "a list of at most 200 strips, each {\"image\": BMP file, \"frameWidth\": 1 to 32767} "
       "with optional \"frameDelay\" (0 to 5000), \"transparent\", \"flipV\", \"flipH\", "
@@ -225,11 +219,9 @@ bool ReadStrips(const Json& value, Manifest& manifest, const std::string& folder
   const std::map<std::string, FieldReader<S>> fields = {
       {"image",
        {true,
-        [&](const Json& field, S& strip) {
+        [](const Json& field, S& strip) {
           if (!field.is_string() || field.get<std::string>().empty()) return false;
-          std::filesystem::path path = std::filesystem::u8path(field.get<std::string>());
-          if (path.is_relative()) path = std::filesystem::u8path(folder) / path;
-          strip.image = path.string();
+          strip.image = field.get<std::string>();
           return true;
         }}},
       {"frameWidth", IntegerField(&S::pW, 1, animation::TSAN::kMaxFrameWidth, true)},
@@ -306,8 +298,7 @@ bool CheckEffectStrips(const Manifest& manifest, std::string& error) {
 
 }  // namespace
 
-bool ParseManifest(const std::string& text, const std::string& folder, Manifest& manifest,
-                   std::string& error) {
+bool ParseManifest(const std::string& text, Manifest& manifest, std::string& error) {
   Json json = Json::parse(text, nullptr, false);
   if (json.is_discarded()) {
     error = "the manifest is not valid JSON";
@@ -319,11 +310,11 @@ bool ParseManifest(const std::string& text, const std::string& folder, Manifest&
   }
   using M = Manifest;
   const std::map<std::string, KeyReader> readers = {
-      {"picture", Path("picture", &M::picture, folder)},
-      {"sound", Path("sound", &M::sound, folder)},
-      {"cursor", Path("cursor", &M::cursor, folder)},
-      {"about", Path("about", &M::about, folder)},
-      {"icon", Path("icon", &M::icon, folder)},
+      {"picture", Path("picture", &M::picture)},
+      {"sound", Path("sound", &M::sound)},
+      {"cursor", Path("cursor", &M::cursor)},
+      {"about", Path("about", &M::about)},
+      {"icon", Path("icon", &M::icon)},
       {"message", Text("message", &M::message)},
       {"link", Text("link", &M::link)},
       {"linkColor", Colour("linkColor", &M::linkColor)},
@@ -340,10 +331,7 @@ bool ParseManifest(const std::string& text, const std::string& folder, Manifest&
       {"messageBorder", Boolean("messageBorder", &M::messageBorder)},
       {"fullScreen", Boolean("fullScreen", &M::fullScreen)},
       {"fit", Boolean("fit", &M::fit)},
-      {"strips",
-       [&folder](const Json& value, Manifest& manifest, std::string& error) {
-         return ReadStrips(value, manifest, folder, error);
-       }},
+      {"strips", ReadStrips},
       {"effects", ReadEffects},
   };
   for (const auto& [key, value] : json.items()) {
@@ -359,4 +347,4 @@ bool ParseManifest(const std::string& text, const std::string& folder, Manifest&
   return CheckEffectStrips(manifest, error);
 }
 
-}  // namespace tools
+}  // namespace making

@@ -1,4 +1,4 @@
-// The JSON manifest from which `vellumio-card make` builds a card. Every key is checked: an
+// The JSON manifest from which a card is made. Every key is checked: an
 // unknown key, a value of the wrong type or out of range is an error, never ignored.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace making {
 
 struct ManifestBand {
   int32_t inner = 0;
@@ -18,7 +18,7 @@ struct ManifestBand {
 // One animation strip: a BMP image of frames side by side, and its default effect settings,
 // under the card's property names (the manifest calls them frameWidth, frameDelay, ...).
 struct ManifestStrip {
-  std::string image;  // path, resolved like the media
+  std::string image;  // named like the media
   int32_t pW = 0;
   std::optional<int32_t> pD;
   std::optional<bool> pT, pFV, pFH;
@@ -38,7 +38,7 @@ struct ManifestEffect {
 
 // Colours are stored as the card stores them: red in the low byte.
 struct Manifest {
-  // Media files, as paths resolved against the manifest's folder.
+  // Media files, named as the manifest writes them.
   std::optional<std::string> picture, sound, cursor, about;
   // The card file's own icon on the desktop, an .ico file.
   std::optional<std::string> icon;
@@ -60,9 +60,7 @@ struct Manifest {
   std::optional<std::vector<ManifestEffect>> effects;
 };
 
-// Parses the manifest text; folder is where relative paths start. False with error set when
-// the manifest is not valid.
-bool ParseManifest(const std::string& text, const std::string& folder, Manifest& manifest,
-                   std::string& error);
+// Parses the manifest text. False with error set when the manifest is not valid.
+bool ParseManifest(const std::string& text, Manifest& manifest, std::string& error);
 
-}  // namespace tools
+}  // namespace making

@@ -5,7 +5,7 @@
 #include "tools/making/card_window.h"
 #include "view/message_panel.h"
 
-namespace tools {
+namespace making {
 
 std::optional<bool> MessageShowsWhole(const document::CardDocument& card) {
   platform::headless::HeadlessPlatform desktop;
@@ -17,4 +17,4 @@ std::optional<bool> MessageShowsWhole(const document::CardDocument& card) {
   return static_cast<const platform::headless::HeadlessTextPanel&>(panel.Control()).ShowsAllText();
 }
 
-}  // namespace tools
+}  // namespace making

@@ -6,9 +6,9 @@
 
 #include "document/card_document.h"
 
-namespace tools {
+namespace making {
 
 // Nothing when this build cannot measure text.
 std::optional<bool> MessageShowsWhole(const document::CardDocument& card);
 
-}  // namespace tools
+}  // namespace making

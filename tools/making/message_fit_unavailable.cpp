@@ -2,8 +2,8 @@
 // the tool lacks.
 #include "tools/making/message_fit.h"
 
-namespace tools {
+namespace making {
 
 std::optional<bool> MessageShowsWhole(const document::CardDocument&) { return std::nullopt; }
 
-}  // namespace tools
+}  // namespace making

@@ -7,7 +7,7 @@
 #include "tools/making/card_window.h"
 #include "tools/photos/photo_files.h"
 
-namespace tools {
+namespace making {
 namespace {
 
 // The largest size of the picture's aspect ratio within room, in whole pixels.
@@ -27,7 +27,7 @@ int32_t Scaled(int32_t position, int fitted, int original) {
 }  // namespace
 
 bool FitCardToScreen(document::CardDocument& card, animation::TSAG& group, platform::Size screen,
-                     std::ostream& err, std::string& error) {
+                     std::string& note, std::string& error) {
   const platform::Size window = CardWindowSizeOf(card);
   if (FitsOn(window, screen)) return true;
   const gfx::Bitmap& image = card.Picture().Image();
@@ -48,7 +48,7 @@ bool FitCardToScreen(document::CardDocument& card, animation::TSAG& group, platf
   }
   std::string scaled;
   document::Bytes payload;
-  if (!ScalePictureFile(card.Picture().File(), fitted.width, fitted.height, scaled, error) ||
+  if (!tools::ScalePictureFile(card.Picture().File(), fitted.width, fitted.height, scaled, error) ||
       !PicturePayload(scaled, payload, error)) {
     error = "the picture " + error;
     return false;
@@ -59,11 +59,11 @@ bool FitCardToScreen(document::CardDocument& card, animation::TSAG& group, platf
     effect.X = Scaled(effect.X, fitted.width, picture.width);
     effect.Y = Scaled(effect.Y, fitted.height, picture.height);
   }
-  err << "vellumio-card: note: the card window was " << SizeText(window) << ", larger than a "
-      << SizeText(screen) << " screen; the picture was scaled from " << SizeText(picture) << " to "
-      << SizeText(fitted) << " and the sprites' places with it (the sprites keep their size), so "
-      << "the window is " << SizeText(CardWindowSizeOf(card)) << "\n";
+  note = "the card window was " + SizeText(window) + ", larger than a " + SizeText(screen) +
+         " screen; the picture was scaled from " + SizeText(picture) + " to " + SizeText(fitted) +
+         " and the sprites' places with it (the sprites keep their size), so the window is " +
+         SizeText(CardWindowSizeOf(card));
   return true;
 }
 
-}  // namespace tools
+}  // namespace making

@@ -8,7 +8,7 @@
 #include "platform/headless/headless_platform.h"
 #endif
 
-namespace tools {
+namespace making {
 namespace {
 
 std::unique_ptr<platform::Platform> MakeDesktop() {
@@ -34,4 +34,4 @@ ToolAnimations::~ToolAnimations() {
   group_.reset();
 }
 
-}  // namespace tools
+}  // namespace making

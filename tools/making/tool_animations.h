@@ -8,7 +8,7 @@
 #include "animation/group.h"
 #include "platform/platform.h"
 
-namespace tools {
+namespace making {
 
 class ToolAnimations {
  public:
@@ -24,4 +24,4 @@ class ToolAnimations {
   std::unique_ptr<animation::TSAG> group_;
 };
 
-}  // namespace tools
+}  // namespace making

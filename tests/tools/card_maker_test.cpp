@@ -1,0 +1,143 @@
+// The card-making library with bytes only: no file is read or written, and the card is the one
+// the make command writes from the same files.
+#include "tools/making/card_maker.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "gfx/bmp_writer.h"
+#include "tests/tools/command_run.h"
+#include "tools/making/card_window.h"
+#include "tools/photos/jpeg_encoder.h"
+
+namespace making {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string Bmp(int width, int height) {
+  std::string file, error;
+  gfx::WriteBmp(gfx::Bitmap(width, height, 0x4080C0), file, error);
+  return file;
+}
+
+// A camera's JPEG: an Exif segment where the JFIF header was, so make inserts one and says so.
+std::string JpegWithoutJfif(int width, int height) {
+  std::string jpeg = tools::EncodeJpeg(gfx::Bitmap(width, height, 0xC08040));
+  size_t app0Length = static_cast<uint8_t>(jpeg[4]) << 8 | static_cast<uint8_t>(jpeg[5]);
+  std::string exif = std::string("\xFF\xE1\x00\x0E" "Exif\0\0", 10) + std::string(6, 'x');
+  return jpeg.substr(0, 2) + exif + jpeg.substr(4 + app0Length);
+}
+
+CardSource Source(const Json& manifest) {
+  return {manifest.dump(),
+          {{"photo.jpg", JpegWithoutJfif(1400, 60)},
+           {"media/star.bmp", Bmp(32, 8)},
+           {"tune.wav", "RIFF\x10\0\0\0WAVEfmt tiny"}},
+          {}};
+}
+
+const Json kManifest = {
+    {"picture", "photo.jpg"},
+    {"sound", "tune.wav"},
+    {"message", "Hello"},
+    {"strips", {{{"image", "media/star.bmp"}, {"frameWidth", 8}}}},
+    {"effects", {{{"strip", 0}, {"x", 2000}, {"y", 4}}}},
+};
+
+TEST(CardMaker, MakesTheCardTheCommandMakesWithTheSameNotes) {
+  const fs::path folder = fs::temp_directory_path() / ("card_maker_" + std::to_string(::getpid()));
+  fs::create_directories(folder / "media");
+  const CardSource source = Source(kManifest);
+  tools::WriteFile(folder / "manifest.json", source.manifest);
+  for (const auto& [name, bytes] : source.files) tools::WriteFile(folder / name, bytes);
+  tools::WriteFile(folder / "player.exe", "MZ a player");
+
+  MakeOptions options;
+  options.player = "MZ a player";
+  options.playerName = (folder / "player.exe").string();
+  options.screen = {1920, 1080};
+  CardSource shown = source;
+  for (const auto& [name, bytes] : source.files) shown.shownNames[name] = (folder / name).string();
+  MadeCard made;
+  std::string error;
+  ASSERT_TRUE(MakeCard(shown, options, made, error)) << error;
+
+  const tools::Outcome command =
+      tools::RunCommand(tools::RunMake, {(folder / "manifest.json").string(), "-o", (folder / "card.exe").string(),
+                                         "--player", options.playerName, "--screen", "1920x1080"});
+  ASSERT_EQ(command.status, 0) << command.err;
+  EXPECT_EQ(made.file, tools::ReadFile(folder / "card.exe"));
+  EXPECT_TRUE(made.file.starts_with("MZ a player"));
+  std::string notes;
+  for (const std::string& note : made.notes) notes += "vellumio-card: note: " + note + "\n";
+  EXPECT_EQ(notes, command.err);
+  ASSERT_EQ(made.notes.size(), 1u);
+  EXPECT_NE(made.notes[0].find("\"" + (folder / "photo.jpg").string() + "\" has no JFIF header"), std::string::npos);
+  EXPECT_EQ(command.out, "made " + (folder / "card.exe").string() + " (" + std::to_string(made.file.size()) +
+                             " bytes), card window " + SizeText(made.window) + "\n");
+  fs::remove_all(folder);
+}
+
+TEST(CardMaker, SaysWhatIsWrongInTheCommandsWordsWithTheManifestsNames) {
+  const struct {
+    const char* missing;
+    const char* error;
+  } cases[] = {
+      {"photo.jpg", "picture file \"photo.jpg\" cannot be read"},
+      {"tune.wav", "sound file \"tune.wav\" cannot be read"},
+      {"media/star.bmp", "strip image file \"media/star.bmp\" cannot be read"},
+  };
+  for (const auto& [missing, expected] : cases) {
+    CardSource source = Source(kManifest);
+    source.files.erase(missing);
+    MadeCard made;
+    std::string error;
+    EXPECT_FALSE(MakeCard(source, {}, made, error));
+    EXPECT_EQ(error, expected);
+    EXPECT_TRUE(made.file.empty());
+  }
+  CardSource invalid = Source(kManifest);
+  invalid.manifest = "{\"pictures\": 1}";
+  MadeCard made;
+  std::string error;
+  EXPECT_FALSE(MakeCard(invalid, {}, made, error));
+  EXPECT_TRUE(error.starts_with("unknown manifest key \"pictures\""));
+}
+
+TEST(CardMaker, NotesComeBackAsValuesAndFitFollowsTheScreen) {
+  MadeCard made;
+  std::string error;
+  ASSERT_TRUE(MakeCard(Source(kManifest), {}, made, error)) << error;
+  ASSERT_EQ(made.notes.size(), 2u);
+  EXPECT_EQ(made.notes[0].find("picture \"photo.jpg\" has no JFIF header"), 0u);
+  EXPECT_EQ(made.notes[1].find("the card window is "), 0u);
+  EXPECT_GT(made.window.width, 1280);
+
+  MakeOptions fit;
+  fit.fit = true;
+  ASSERT_TRUE(MakeCard(Source(kManifest), fit, made, error)) << error;
+  EXPECT_LE(made.window.width, 1280);
+  EXPECT_EQ(made.notes.back().find("the card window was "), 0u);
+}
+
+TEST(CardMaker, ChecksAMadeCardFromItsBytes) {
+  MadeCard made;
+  std::string error;
+  ASSERT_TRUE(MakeCard(Source(kManifest), {}, made, error)) << error;
+  CardCheck check;
+  ASSERT_TRUE(CheckCard(made.file, check, error)) << error;
+  EXPECT_EQ(check.window.width, made.window.width);
+  std::vector<std::string> kinds;
+  for (const CardFinding& finding : check.findings) kinds.push_back(finding.kind);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"window-too-large", "sprite-outside"}));
+
+  EXPECT_FALSE(CheckCard("not a card", check, error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace making
