@@ -113,7 +113,7 @@ EMSCRIPTEN_KEEPALIVE int designer_make(const char* manifest, int length, int scr
   if (!session.Make(Text(manifest, length), preview, error)) return Refusal(error);
   if (session.HasPageShell() && !session.PreviewOf(preview.block, page, error)) return Refusal(error);
   Json findings = Json::array(), sprites = Json::array();
-  for (const tools::CardFinding& finding : preview.findings) {
+  for (const making::CardFinding& finding : preview.findings) {
     findings.push_back({{"kind", finding.kind}, {"text", finding.text}});
   }
   for (const designer::SpriteBox& box : preview.sprites) {

@@ -1,6 +1,5 @@
 #include "designer/designer_session.h"
 
-#include "designer/manifest_edits.h"
 
 #include "animation/group.h"
 #include "document/byte_stream.h"
@@ -18,12 +17,12 @@ namespace {
 constexpr uint8_t kMidi = document::kMidi, kWma = document::kWma;
 
 void Inspect(const std::string& block, Preview& preview) {
-  tools::ToolAnimations animations;
+  making::ToolAnimations animations;
   document::CardDocument card(nullptr, &animations.Group());
   card.ResetCard();
   document::MemoryStream stream(block);
   if (!document::LoadFromStream(card, stream)) return;
-  const tools::CardCheck check = tools::CheckCard(card, animations.Group());
+  const making::CardCheck check = making::CheckCard(card, animations.Group());
   preview.findings = check.findings;
   if (card.HasSound() && (card.pSoundType() == kMidi || card.pSoundType() == kWma)) {
     preview.notes.push_back(
@@ -91,7 +90,7 @@ bool DesignerSession::Make(const std::string& manifest, Preview& preview, std::s
   preview.block = std::move(made.file);
   preview.notes = std::move(made.notes);
   preview.window = made.window;
-  preview.fits = tools::FitsOn(made.window, screen_);
+  preview.fits = making::FitsOn(made.window, screen_);
   Inspect(preview.block, preview);
   return true;
 }
@@ -129,7 +128,7 @@ bool DesignerSession::SaveForWindows(std::string& file, std::string& error) cons
 bool DesignerSession::SaveSource(std::string& zip, std::string& error) const {
   std::vector<making::ArchiveEntry> entries{{"manifest.json", source_.manifest}};
   // Only the files the manifest names: those the undo history keeps stay out.
-  for (const std::string& name : FilesNamedBy(source_.manifest)) {
+  for (const std::string& name : making::FilesNamedBy(source_.manifest)) {
     if (auto file = source_.files.find(name); file != source_.files.end()) entries.emplace_back(name, file->second);
   }
   return making::WriteZipArchive(entries, zip, error);

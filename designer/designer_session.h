@@ -22,7 +22,7 @@ struct SpriteBox {
 struct Preview {
   std::string block;                         // the bare card block
   std::vector<std::string> notes;            // what make says beside the card
-  std::vector<tools::CardFinding> findings;  // what check says
+  std::vector<making::CardFinding> findings;  // what check says
   platform::Size window;
   bool fits = true;                          // the window fits the target screen
   int32_t pictureInset = 0;                  // where the picture starts in the window

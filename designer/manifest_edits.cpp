@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <set>
 
 #include "gfx/bmp_reader.h"
 
@@ -86,11 +85,6 @@ bool Apply(Json& manifest, const Json& edit, const std::map<std::string, std::st
   return false;
 }
 
-void CollectStrings(const Json& value, std::vector<std::string>& strings) {
-  if (value.is_string()) strings.push_back(value.get<std::string>());
-  for (const Json& inner : value.is_structured() ? value : Json::array()) CollectStrings(inner, strings);
-}
-
 }  // namespace
 
 bool EditManifest(std::string& manifest, const std::string& edit,
@@ -104,24 +98,6 @@ bool EditManifest(std::string& manifest, const std::string& edit,
     error = std::string("the edit does not apply: ") + failure.what();
     return false;
   }
-}
-
-std::vector<std::string> FilesNamedBy(const std::string& manifest) {
-  std::vector<std::string> strings;
-  try {
-    const Json parsed = Json::parse(manifest);
-    for (const char* key : {"picture", "about", "sound", "cursor", "icon"}) {
-      if (parsed.contains(key)) CollectStrings(parsed[key], strings);
-    }
-    for (const Json& strip : parsed.value("strips", Json::array())) {
-      if (strip.is_object() && strip.contains("image")) CollectStrings(strip["image"], strings);
-    }
-  } catch (const std::exception&) {
-    return {};
-  }
-  std::set<std::string> seen;
-  std::erase_if(strings, [&seen](const std::string& name) { return !seen.insert(name).second; });
-  return strings;
 }
 
 }  // namespace designer

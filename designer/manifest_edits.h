@@ -5,7 +5,6 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 namespace designer {
 
@@ -16,8 +15,5 @@ namespace designer {
 // the manifest stays as it was.
 bool EditManifest(std::string& manifest, const std::string& edit,
                   const std::map<std::string, std::string>& files, std::string& error);
-
-// The media file names a manifest holds, each once.
-std::vector<std::string> FilesNamedBy(const std::string& manifest);
 
 }  // namespace designer

@@ -62,13 +62,13 @@ void AddMedia(const document::CardDocument& card, CardSource& source, Json& mani
     manifest[key] = name;
     source.files[name] = bytes;
   };
-  if (std::string extension = tools::PictureExtension(card.Picture()); !extension.empty()) {
+  if (std::string extension = PictureExtension(card.Picture()); !extension.empty()) {
     add("picture", "picture" + extension, card.Picture().ImageFile());
   }
-  if (std::string extension = tools::PictureExtension(card.AboutPicture()); !extension.empty()) {
+  if (std::string extension = PictureExtension(card.AboutPicture()); !extension.empty()) {
     add("about", "about" + extension, card.AboutPicture().ImageFile());
   }
-  if (card.HasSound()) add("sound", "sound" + tools::SoundExtension(card.pSoundType()), card.SoundBytes());
+  if (card.HasSound()) add("sound", "sound" + SoundExtension(card.pSoundType()), card.SoundBytes());
   if (!card.CursorBytes().empty()) add("cursor", CursorName(card.CursorBytes()), card.CursorBytes());
 }
 
@@ -152,7 +152,7 @@ bool CardFileOfPage(std::string_view file, std::string& card, std::string& error
 bool ReadCardSource(std::string_view file, CardSource& source, std::string& error) {
   std::string cardFile;
   if (!CardFileOfPage(file, cardFile, error)) return false;
-  tools::ToolAnimations animations;
+  ToolAnimations animations;
   document::CardDocument card(nullptr, &animations.Group());
   card.ResetCard();
   document::MemoryStream stream(std::move(cardFile));
