@@ -1,5 +1,6 @@
 // vellumio-card designer: the card designer as one self-contained web page.
 #include <fstream>
+#include <optional>
 
 #include "document/card_block.h"
 #include "document/card_file.h"
