@@ -93,6 +93,7 @@ describe('the designer', () => {
       await waitState(() => window.vellumioDesigner.state().manifest.effects[3].x !== 0);
       const moved = (await designer.made()).manifest.effects[3];
       assert.deepEqual([moved.x, moved.y], [30, 20]);
+      await designer.click('Sprite 4');
       await tab.press('ArrowLeft');
       await waitState(() => window.vellumioDesigner.state().manifest.effects[3].x === 29);
 
@@ -205,7 +206,8 @@ describe('the designer', () => {
       // The test leaves without the question (which only a person answers), as after a crash.
       await tab.evaluate(() => {
         window.__leaving = true;
-        window.addEventListener('beforeunload', (event) => event.stopImmediatePropagation(), true);
+        BeforeUnloadEvent.prototype.preventDefault = () => {};
+        Object.defineProperty(BeforeUnloadEvent.prototype, 'returnValue', { set() {}, get() { return ''; } });
         setTimeout(() => location.reload());
       });
       await tab.waitFor(() => !window.__leaving && document.readyState === 'complete' && !!window.vellumioDesigner);

@@ -138,6 +138,10 @@ bool Maker::ApplyMedia(const Manifest& manifest, document::CardDocument& card, s
       error = "cursor file \"" + Shown(*manifest.cursor) + "\" is empty";
       return false;
     }
+    if (!IsCursorFile(cursor)) {
+      error = "cursor file \"" + Shown(*manifest.cursor) + "\" is not a cursor the player can load";
+      return false;
+    }
     card.SetpCursor(document::PackPayload(cursor));
   }
   return true;
