@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/commands/card_reading.h"
+#include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 #include "tools/making/card_checks.h"
 #include "tools/making/card_window.h"
@@ -55,22 +56,12 @@ void PrintJson(const CardCheck& check, std::ostream& out) {
 }  // namespace
 
 int RunCheck(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (WantsHelp(arguments)) {
-    out << kUsage;
-    return 0;
-  }
   std::string path;
   bool json = false;
-  for (const std::string& argument : arguments) {
-    if (argument == "--json") {
-      json = true;
-    } else if (path.empty() && !argument.starts_with("-")) {
-      path = argument;
-    } else {
-      return Failure(err, "unexpected argument \"" + argument + "\"\n\n" + kUsage);
-    }
-  }
-  if (path.empty()) return Failure(err, std::string("check needs a CARD\n\n") + kUsage);
+  CommandLine line("check needs a CARD");
+  line.Positional(path);
+  line.Flag("--json", json);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   LoadedCard loaded;
   std::string error;
   if (!LoadCardFile(path, loaded, error)) return Failure(err, path + ": " + error);

@@ -5,6 +5,7 @@
 #include "document/card_file.h"
 #include "document/zip_handler.h"
 #include "tools/commands/card_reading.h"
+#include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 #include "tools/making/card_media.h"
 #include "tools/windows_1252.h"
@@ -25,22 +26,20 @@ constexpr char kUsage[] =
 }  // namespace
 
 int RunExtract(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (WantsHelp(arguments)) {
-    out << kUsage;
-    return 0;
-  }
-  if (arguments.size() != 2) {
-    return Failure(err, std::string("extract needs a FILE and a DIR\n\n") + kUsage);
-  }
+  std::string path, folderName;
+  CommandLine line("extract needs a FILE and a DIR");
+  line.Positional(path);
+  line.Positional(folderName);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   LoadedCard loaded;
   std::string error;
-  if (!LoadCardFile(arguments[0], loaded, error)) return Failure(err, error);
+  if (!LoadCardFile(path, loaded, error)) return Failure(err, error);
   const document::CardDocument& card = loaded.card;
 
   std::error_code failed;
-  fs::path folder = arguments[1];
+  fs::path folder = folderName;
   fs::create_directories(folder, failed);
-  if (failed) return Failure(err, "folder \"" + arguments[1] + "\" cannot be made");
+  if (failed) return Failure(err, "folder \"" + folderName + "\" cannot be made");
 
   std::vector<std::pair<std::string, document::Bytes>> files;
   if (std::string extension = making::PictureExtension(card.Picture()); !extension.empty()) {

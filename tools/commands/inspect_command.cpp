@@ -7,6 +7,7 @@
 #include "document/card_document.h"
 #include "document/zip_handler.h"
 #include "tools/commands/card_reading.h"
+#include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 #include "tools/executables/card_icon.h"
 #include "tools/executables/sha256.h"
@@ -129,14 +130,13 @@ Json IconSummary(const document::Bytes& playerPart) {
 }  // namespace
 
 int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (WantsHelp(arguments)) {
-    out << kUsage;
-    return 0;
-  }
-  if (arguments.size() != 1) return Failure(err, std::string("inspect needs one FILE\n\n") + kUsage);
+  std::string path;
+  CommandLine line("inspect needs one FILE");
+  line.Positional(path);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   LoadedCard loaded;
   std::string error;
-  if (!LoadCardFile(arguments[0], loaded, error)) return Failure(err, error);
+  if (!LoadCardFile(path, loaded, error)) return Failure(err, error);
 
   const document::CardDocument& card = loaded.card;
   const document::CardPicture& about = card.AboutPicture();

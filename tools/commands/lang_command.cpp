@@ -8,6 +8,7 @@
 #include "document/card_file.h"
 #include "document/component_stream.h"
 #include "i18n/language.h"
+#include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 #include "tools/windows_1252.h"
 
@@ -36,28 +37,6 @@ struct BuildOptions {
   std::string name;
 };
 
-bool ParseBuildArguments(const Arguments& arguments, BuildOptions& options, std::string& error) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "-o" || argument == "--name") {
-      if (i + 1 == arguments.size()) {
-        error = argument + (argument == "-o" ? " needs a file name" : " needs a language name");
-        return false;
-      }
-      (argument == "-o" ? options.output : options.name) = arguments[++i];
-    } else if (argument.starts_with("-") || !options.table.empty()) {
-      error = "unexpected argument \"" + argument + "\"";
-      return false;
-    } else {
-      options.table = argument;
-    }
-  }
-  if (options.table.empty() || options.output.empty()) {
-    error = "lang build needs a TABLE.tsv and -o OUT";
-    return false;
-  }
-  return true;
-}
 
 // A source text that the player's lookup could never find.
 std::string UnreachableSourceReason(std::string_view source) {
@@ -98,10 +77,14 @@ bool AddLine(i18n::TLanguage& table, std::string_view line, std::string& error) 
   return true;
 }
 
-int RunBuild(const Arguments& arguments, std::ostream& err) {
+int RunBuild(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   BuildOptions options;
+  CommandLine line("lang build needs a TABLE.tsv and -o OUT");
+  line.Positional(options.table);
+  line.Option("-o", "a file name", options.output, true);
+  line.Option("--name", "a language name", options.name);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   std::string error;
-  if (!ParseBuildArguments(arguments, options, error)) return Failure(err, error + "\n\n" + kUsage);
 
   std::string text;
   if (document::ReadWholeFile(options.table, text) != document::FileReadResult::Read) {
@@ -138,15 +121,18 @@ int RunBuild(const Arguments& arguments, std::ostream& err) {
 }
 
 int RunDump(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (arguments.size() != 1) return Failure(err, std::string("lang dump needs one FILE\n\n") + kUsage);
+  std::string path;
+  CommandLine line("lang dump needs one FILE");
+  line.Positional(path);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   std::string bytes;
-  if (document::ReadWholeFile(arguments[0], bytes) != document::FileReadResult::Read) {
-    return Failure(err, "cannot read " + arguments[0]);
+  if (document::ReadWholeFile(path, bytes) != document::FileReadResult::Read) {
+    return Failure(err, "cannot read " + path);
   }
   auto table = std::make_unique<i18n::TLanguage>();
   document::MemoryStream stream(std::move(bytes));
   if (!table->ReadLanguageStream(stream)) {
-    return Failure(err, arguments[0] + ": not a language file (" + table->LastError() + ")");
+    return Failure(err, path + ": not a language file (" + table->LastError() + ")");
   }
   Json entries = Json::array();
   for (int i = 0; i < table->Count(); ++i) {
@@ -171,7 +157,7 @@ int RunLang(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     out << kUsage;
     return 0;
   }
-  if (arguments[0] == "build") return RunBuild(rest, err);
+  if (arguments[0] == "build") return RunBuild(rest, out, err);
   if (arguments[0] == "dump") return RunDump(rest, out, err);
   return Failure(err, "unknown lang command \"" + arguments[0] + "\"\n\n" + kUsage);
 }

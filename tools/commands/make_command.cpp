@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "document/card_file.h"
+#include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 #include "tools/making/card_maker.h"
 #include "tools/making/card_window.h"
@@ -82,38 +83,6 @@ bool ParseScreen(const std::string& text, platform::Size& screen) {
          screen.height >= 1 && screen.height <= 32767;
 }
 
-bool ParseArguments(const Arguments& arguments, std::string& manifestPath, std::string& output,
-                    std::string& playerPath, making::MakeOptions& options, std::string& error) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "-o" || argument == "--player" || argument == "--screen") {
-      if (i + 1 == arguments.size()) {
-        error = argument + (argument == "--screen" ? " needs a size such as 1280x720" : " needs a file name");
-        return false;
-      }
-      const std::string& value = arguments[++i];
-      if (argument == "--screen" && !ParseScreen(value, options.screen)) {
-        error = "--screen needs a size such as 1280x720, not \"" + value + "\"";
-        return false;
-      }
-      if (argument == "-o") output = value;
-      if (argument == "--player") playerPath = value;
-    } else if (argument == "--fit") {
-      options.fit = true;
-    } else if (argument.starts_with("-") || !manifestPath.empty()) {
-      error = "unexpected argument \"" + argument + "\"";
-      return false;
-    } else {
-      manifestPath = argument;
-    }
-  }
-  if (manifestPath.empty() || output.empty()) {
-    error = "make needs a manifest and -o OUT";
-    return false;
-  }
-  return true;
-}
-
 // The files the manifest names, each read from its path (relative names start in the
 // manifest's folder). A file that cannot be read is left out: the library says so where make
 // first needs it.
@@ -135,14 +104,14 @@ void ReadNamedFiles(const std::string& manifestPath, making::CardSource& source)
 int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   std::string manifestPath, output, playerPath;
   making::MakeOptions options;
-  if (WantsHelp(arguments)) {
-    out << kUsage;
-    return 0;
-  }
-  std::string error;
-  if (!ParseArguments(arguments, manifestPath, output, playerPath, options, error)) {
-    return Failure(err, error + "\n\n" + kUsage);
-  }
+  CommandLine line("make needs a manifest and -o OUT");
+  line.Positional(manifestPath);
+  line.Option("-o", "a file name", output, true);
+  line.Option("--player", "a file name", playerPath);
+  line.Option("--screen", "a size such as 1280x720",
+              [&options](const std::string& value) { return ParseScreen(value, options.screen); });
+  line.Flag("--fit", options.fit);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
 
   making::CardSource source;
   if (document::ReadWholeFile(manifestPath, source.manifest) != document::FileReadResult::Read) {
@@ -156,6 +125,7 @@ int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     options.playerName = playerPath;
   }
   making::MadeCard made;
+  std::string error;
   const bool madeCard = making::MakeCard(source, options, made, error);
   for (const std::string& note : made.notes) err << "vellumio-card: note: " << note << "\n";
   if (!madeCard) return Failure(err, error);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/card_file.h"
+#include "tools/commands/command_line.h"
 #include "tools/making/example_source.h"
 #include "tools/commands/commands.h"
 
@@ -24,14 +25,11 @@ constexpr char kUsage[] =
 }  // namespace
 
 int RunNew(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (WantsHelp(arguments)) {
-    out << kUsage;
-    return 0;
-  }
-  if (arguments.size() != 1 || arguments[0].starts_with("-")) {
-    return Failure(err, std::string("new needs one DIR\n\n") + kUsage);
-  }
-  const fs::path folder = fs::u8path(arguments[0]);
+  std::string folderName;
+  CommandLine line("new needs one DIR");
+  line.Positional(folderName);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
+  const fs::path folder = fs::u8path(folderName);
   const making::CardSource example = making::ExampleSource();
   std::vector<std::pair<std::string, std::string>> files(example.files.begin(), example.files.end());
   files.emplace_back("manifest.json", example.manifest);

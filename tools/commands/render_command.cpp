@@ -5,6 +5,7 @@
 
 #include "gfx/png_writer.h"
 #include "tools/commands/card_render.h"
+#include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 
 namespace tools {
@@ -18,47 +19,31 @@ constexpr char kUsage[] =
     "milliseconds after the start (default 0); --hover puts the mouse over the web link or the\n"
     "\"menu\" label; --fullscreen writes the whole 1024 x 768 screen of full-screen mode.\n";
 
-std::optional<std::string> ParseOptions(const Arguments& arguments, RenderOptions& options,
-                                        std::string& output) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
-    if (argument == "-o" && hasValue) {
-      output = arguments[++i];
-    } else if (argument == "--at" && hasValue) {
-      const std::string& text = arguments[++i];
-      auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), options.at);
-      if (failure != std::errc() || end != text.data() + text.size() || options.at > kMaxRenderTime) {
-        return "--at needs milliseconds from 0 to " + std::to_string(kMaxRenderTime);
-      }
-    } else if (argument == "--hover" && hasValue) {
-      const std::string& label = arguments[++i];
-      if (label != "web" && label != "menu") return std::string("--hover is web or menu");
-      options.hover = label == "web" ? HoveredLabel::Web : HoveredLabel::Menu;
-    } else if (argument == "--fullscreen") {
-      options.fullScreen = true;
-    } else if (options.card.empty() && !argument.starts_with("-")) {
-      options.card = argument;
-    } else {
-      return "unexpected \"" + argument + "\"";
-    }
-  }
-  if (options.card.empty() || output.empty()) return std::string("render needs a FILE and -o OUT.png");
-  return std::nullopt;
+bool ParseTime(const std::string& text, uint32_t& at) {
+  auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), at);
+  return failure == std::errc() && end == text.data() + text.size() && at <= kMaxRenderTime;
+}
+
+bool ParseLabel(const std::string& text, HoveredLabel& hover) {
+  if (text != "web" && text != "menu") return false;
+  hover = text == "web" ? HoveredLabel::Web : HoveredLabel::Menu;
+  return true;
 }
 
 }  // namespace
 
 int RunRender(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (WantsHelp(arguments)) {
-    out << kUsage;
-    return 0;
-  }
   RenderOptions options;
   std::string output;
-  if (std::optional<std::string> problem = ParseOptions(arguments, options, output)) {
-    return Failure(err, *problem + "\n\n" + kUsage);
-  }
+  CommandLine line("render needs a FILE and -o OUT.png");
+  line.Positional(options.card);
+  line.Option("-o", "a file name", output, true);
+  line.Option("--at", "milliseconds from 0 to " + std::to_string(kMaxRenderTime),
+              [&options](const std::string& value) { return ParseTime(value, options.at); });
+  line.Option("--hover", "web or menu",
+              [&options](const std::string& value) { return ParseLabel(value, options.hover); });
+  line.Flag("--fullscreen", options.fullScreen);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   gfx::Bitmap image;
   std::string error, png;
   if (!RenderCard(options, image, error)) return Failure(err, options.card + ": " + error);
