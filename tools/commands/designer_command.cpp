@@ -6,6 +6,7 @@
 #include "document/card_file.h"
 #include "document/zip_handler.h"
 #include "page/card_page.h"
+#include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 
 namespace tools {
@@ -24,26 +25,6 @@ constexpr char kDesignerShellName[] = "vellumio-designer.html";
 // Names the designer shell where none is beside the tool (the tests of a build tree use it).
 constexpr char kDesignerShellVariable[] = "VELLUMIO_DESIGNER_SHELL";
 constexpr char kPlayerName[] = "vellumio.exe";
-
-struct DesignerOptions {
-  std::string output;
-  std::string player;
-};
-
-std::optional<std::string> ParseOptions(const Arguments& arguments, DesignerOptions& options) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const bool hasValue = i + 1 < arguments.size();
-    if (arguments[i] == "-o" && hasValue) {
-      options.output = arguments[++i];
-    } else if (arguments[i] == "--player" && hasValue) {
-      options.player = arguments[++i];
-    } else {
-      return "unexpected \"" + arguments[i] + "\"";
-    }
-  }
-  if (options.output.empty()) return std::string("designer needs -o OUT.html");
-  return std::nullopt;
-}
 
 // The bytes packed in zlib's format and in base64, as the page unpacks them.
 bool Carried(std::string_view bytes, std::string& text) {
@@ -68,25 +49,22 @@ bool Fill(std::string& page, std::string_view placeholder, const std::string& va
 }  // namespace
 
 int RunDesigner(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (WantsHelp(arguments)) {
-    out << kUsage;
-    return 0;
-  }
-  DesignerOptions options;
-  if (std::optional<std::string> problem = ParseOptions(arguments, options)) {
-    return Failure(err, *problem + "\n\n" + kUsage);
-  }
+  std::string output, playerPath;
+  CommandLine line("designer needs -o OUT.html");
+  line.Option("-o", "a file name", output, true);
+  line.Option("--player", "a file name", playerPath);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   std::string designer, shell, player, error;
   if (!card_page::ReadBesideTool(kDesignerShellName, kDesignerShellVariable, designer)) {
     return Failure(err, std::string("the designer (") + kDesignerShellName + ") is missing: build it with scripts/web-page");
   }
   if (!card_page::ReadPageShell(shell, error)) return Failure(err, error);
-  const bool found = options.player.empty()
+  const bool found = playerPath.empty()
                          ? card_page::ReadBesideTool(kPlayerName, nullptr, player)
-                         : document::ReadWholeFile(options.player, player) == document::FileReadResult::Read;
+                         : document::ReadWholeFile(playerPath, player) == document::FileReadResult::Read;
   if (!found) {
-    return Failure(err, options.player.empty() ? "no player beside the tool: give one with --player"
-                                               : "player \"" + options.player + "\" cannot be read");
+    return Failure(err, playerPath.empty() ? "no player beside the tool: give one with --player"
+                                         : "player \"" + playerPath + "\" cannot be read");
   }
   // A card already on the player would ride along in every card saved; the card's own is added.
   player.resize(document::PlayerPartOf(player).size());
@@ -98,9 +76,9 @@ int RunDesigner(const Arguments& arguments, std::ostream& out, std::ostream& err
   if (!Fill(designer, "@PAGE_SHELL@", carriedShell, error) || !Fill(designer, "@PLAYER@", carriedPlayer, error)) {
     return Failure(err, error);
   }
-  std::ofstream file(options.output, std::ios::binary);
-  if (!(file << designer) || !file.flush()) return Failure(err, "\"" + options.output + "\" cannot be written");
-  out << options.output << ": " << designer.size() << " bytes, of which the player " << carriedPlayer.size() << "\n";
+  std::ofstream file(output, std::ios::binary);
+  if (!(file << designer) || !file.flush()) return Failure(err, "\"" + output + "\" cannot be written");
+  out << output << ": " << designer.size() << " bytes, of which the player " << carriedPlayer.size() << "\n";
   return 0;
 }
 
