@@ -134,7 +134,7 @@ EMSCRIPTEN_KEEPALIVE int designer_make(const char* manifest, int length, int scr
 
 // 1: the Windows card, 2: its card page, 3: the source as a .zip. The bytes, or an answer with
 // the error (which "ok" tells apart: a saved file never starts with "{").
-EMSCRIPTEN_KEEPALIVE int designer_save(int kind, const char* name, int nameLength) {
+EMSCRIPTEN_KEEPALIVE int designer_save(const char* name, int nameLength, int kind) {
   designer::DesignerSession& session = Session();
   std::string saved, error, card;
   bool done = false;
