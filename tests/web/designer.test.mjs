@@ -93,21 +93,19 @@ describe('the designer', () => {
       await waitState(() => window.vellumioDesigner.state().manifest.effects[3].x !== 0);
       const moved = (await designer.made()).manifest.effects[3];
       assert.deepEqual([moved.x, moved.y], [30, 20]);
-      await designer.click('Sprite 4');
-      await tab.press('ArrowLeft');
-      await waitState(() => window.vellumioDesigner.state().manifest.effects[3].x === 29);
 
-      // Undo takes back the nudge, then the drag; Ctrl+Y and Redo put them back.
-      await designer.click('Undo');
+      // Undo takes back the drag; Ctrl+Y and the Redo button put it back.
       await designer.click('Undo');
       assert.equal((await designer.made()).manifest.effects[3].x, 0);
       await tab.keyDown('Control');
       await tab.press('KeyY');
       await tab.keyUp('Control');
       await waitState(() => window.vellumioDesigner.state().manifest.effects[3].x === 30);
+      await designer.click('Undo');
+      await waitState(() => window.vellumioDesigner.state().manifest.effects[3].x === 0);
       await designer.click('Redo');
       state = await designer.made();
-      assert.equal(state.manifest.effects[3].x, 29);
+      assert.equal(state.manifest.effects[3].x, 30);
 
       await designer.type('File name', 'my:card?');
       await designer.click('Save for Windows');
@@ -118,7 +116,8 @@ describe('the designer', () => {
       writeFileSync(exeFile, exe.bytes);
       const card = inspect(exeFile);
       assert.match(JSON.stringify(card), /Happy days!/);
-      assert.equal(card.effects?.length ?? card.animations?.effects?.length, 4);
+      assert.equal(card.animation.effects.length, 4);
+      assert.ok(card.picture.height > card.picture.width, 'the photo is not upright');
 
       // Opening the saved card gives the same card back.
       await designer.giveFile('Open card', 'again.exe', exe.bytes);

@@ -34,9 +34,16 @@ export class Designer {
         return [...document.querySelectorAll('button, input, select, textarea')].find((node) => named(node) === name);
       };
       window.__downloads = [];
+      // The page forbids fetching even its own blobs: each is kept as it is made.
+      const blobs = new Map(), create = URL.createObjectURL;
+      URL.createObjectURL = (blob) => {
+        const url = create(blob);
+        blobs.set(url, blob);
+        return url;
+      };
       HTMLAnchorElement.prototype.click = function() {
         const name = this.download;
-        window.__downloads.push(fetch(this.href).then((r) => r.arrayBuffer()).then((buffer) => {
+        window.__downloads.push(blobs.get(this.href).arrayBuffer().then((buffer) => {
           const bytes = new Uint8Array(buffer);
           let text = '';
           for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
