@@ -115,11 +115,14 @@ bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::strin
   return true;
 }
 
+bool ReadBesideTool(const std::string& name, const char* variable, std::string& bytes) {
+  if (document::ReadWholeFile(ToolFolder() + name, bytes) == document::FileReadResult::Read) return true;
+  const char* named = variable ? std::getenv(variable) : nullptr;
+  return named && *named && document::ReadWholeFile(named, bytes) == document::FileReadResult::Read;
+}
+
 bool ReadPageShell(std::string& shell, std::string& error) {
-  const std::string beside = ToolFolder() + kPageShellName;
-  if (document::ReadWholeFile(beside, shell) == document::FileReadResult::Read) return true;
-  const char* named = std::getenv(kPageShellVariable);
-  if (named && *named && document::ReadWholeFile(named, shell) == document::FileReadResult::Read) return true;
+  if (ReadBesideTool(kPageShellName, kPageShellVariable, shell)) return true;
   error = std::string("the card page's engine (") + kPageShellName +
           ") is not beside the tool: build it with scripts/web-page";
   return false;

@@ -22,6 +22,9 @@ struct CardPageParts {
 // The page with its placeholders filled. False with a reason when the shell lacks one of them.
 bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::string& page, std::string& error);
 
+// A file the build puts beside the tool, else the one the variable names (when given and set).
+bool ReadBesideTool(const std::string& name, const char* variable, std::string& bytes);
+
 // The page shell: beside the tool, where scripts/web-page puts it, else the file that
 // VELLUMIO_PAGE_SHELL names. False with a reason that says how to build it.
 bool ReadPageShell(std::string& shell, std::string& error);

@@ -21,6 +21,7 @@ constexpr char kUsage[] =
     "  lang build TABLE.tsv -o OUT [--name NAME]   make a language file from a translation table\n"
     "  lang dump FILE                              print a language file as JSON\n"
     "  web CARD -o card.html [--language FILE]     write the card as one web page\n"
+    "  designer -o designer.html [--player FILE]   write the card designer, one web page\n"
     "\n"
     "vellumio-card COMMAND --help tells more about each.\n";
 
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
   using namespace tools;
   const std::map<std::string, int (*)(const Arguments&, std::ostream&, std::ostream&)> commands =
       {{"make", RunMake}, {"inspect", RunInspect}, {"extract", RunExtract}, {"lang", RunLang},
-       {"render", RunRender}, {"web", RunWeb}, {"new", RunNew}, {"check", RunCheck}};
+       {"render", RunRender}, {"web", RunWeb}, {"new", RunNew}, {"check", RunCheck},
+       {"designer", RunDesigner}};
   Arguments arguments(argv + 1, argv + argc);
   if (arguments.empty()) return Failure(std::cerr, std::string("no command given\n\n") + kUsage);
   if (arguments[0] == "--help" || arguments[0] == "-h") {

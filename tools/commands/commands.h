@@ -18,6 +18,7 @@ int RunNew(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunCheck(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunRender(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunWeb(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunDesigner(const Arguments& arguments, std::ostream& out, std::ostream& err);
 
 // Prints "vellumio-card: " and the message to err; returns the failure status.
 int Failure(std::ostream& err, const std::string& message);

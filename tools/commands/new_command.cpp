@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "document/card_file.h"
-#include "gfx/bmp_writer.h"
 #include "tools/commands/command_line.h"
+#include "tools/making/example_source.h"
 #include "tools/commands/commands.h"
-#include "tools/demo/demo_drawing.h"
 
 namespace tools {
 namespace {
@@ -23,33 +22,6 @@ constexpr char kUsage[] =
     "  vellumio-card make DIR/manifest.json -o card.exe --player vellumio.exe\n"
     "Files already in DIR are never overwritten: new stops without writing anything.\n";
 
-constexpr char kManifest[] = R"({
-  "picture": "picture.bmp",
-  "about": "about.bmp",
-  "sound": "melody.wav",
-  "message": "Happy birthday!\r\nThis is where your own words go.",
-  "link": "https://example.org/",
-  "linkColor": "white",
-  "frameStyle": "Charm",
-  "messageVisible": true,
-  "messageColor": "navy",
-  "messageBkColor": "#FFF8F0",
-  "strips": [
-    {"image": "sparkle.bmp", "frameWidth": 24, "frameDelay": 120, "transparent": true}
-  ],
-  "effects": [
-    {"strip": 0, "x": 40, "y": 50, "transparent": true, "delay": 120},
-    {"strip": 0, "x": 180, "y": 40, "transparent": true, "delay": 110, "flash": 2},
-    {"strip": 0, "x": 330, "y": 70, "transparent": true, "delay": 130, "flipV": true}
-  ]
-}
-)";
-
-bool Bmp(gfx::Bitmap image, std::string& file, std::string& error) {
-  image.Format().bitsPerPixel = 24;
-  return gfx::WriteBmp(image, file, error);
-}
-
 }  // namespace
 
 int RunNew(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -58,15 +30,10 @@ int RunNew(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   line.Positional(folderName);
   if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   const fs::path folder = fs::u8path(folderName);
-  std::vector<std::pair<std::string, std::string>> files = {
-      {"picture.bmp", {}}, {"about.bmp", {}}, {"sparkle.bmp", {}},
-      {"melody.wav", demo::DrawMelody()}, {"manifest.json", kManifest}};
+  const making::CardSource example = making::ExampleSource();
+  std::vector<std::pair<std::string, std::string>> files(example.files.begin(), example.files.end());
+  files.emplace_back("manifest.json", example.manifest);
   std::string error;
-  if (!Bmp(demo::DrawPicture(), files[0].second, error) ||
-      !Bmp(demo::DrawAbout(), files[1].second, error) ||
-      !gfx::WriteBmp(demo::DrawSparkles(), files[2].second, error)) {
-    return Failure(err, error);
-  }
   std::error_code failure;
   for (const auto& [name, bytes] : files) {
     if (fs::exists(fs::symlink_status(folder / name, failure))) {

@@ -23,7 +23,8 @@ struct ResourceKey {
 
   auto operator<=>(const ResourceKey& other) const {
     if (named != other.named) return named ? std::strong_ordering::less : std::strong_ordering::greater;
-    return named ? name <=> other.name : id <=> other.id;
+    // compare(), not <=>: the WebAssembly build's C++ library has no <=> for strings.
+    return named ? name.compare(other.name) <=> 0 : id <=> other.id;
   }
   bool operator==(const ResourceKey&) const = default;
 };

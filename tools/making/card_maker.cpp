@@ -1,5 +1,7 @@
 #include "tools/making/card_maker.h"
 
+#include "platform/shell_open.h"
+
 #include <set>
 
 #include "base/windows_1252.h"
@@ -135,6 +137,10 @@ bool Maker::ApplyMedia(const Manifest& manifest, document::CardDocument& card, s
     if (!ReadMedium("cursor", *manifest.cursor, cursor, error)) return false;
     if (cursor.empty()) {
       error = "cursor file \"" + Shown(*manifest.cursor) + "\" is empty";
+      return false;
+    }
+    if (!IsCursorFile(cursor)) {
+      error = "cursor file \"" + Shown(*manifest.cursor) + "\" is not a cursor the player can load";
       return false;
     }
     card.SetpCursor(document::PackPayload(cursor));

@@ -61,6 +61,13 @@ bool IsCursorPath(const std::string& path) {
   return extension == ".cur" || extension == ".ani";
 }
 
+bool IsCursorFile(const std::string& file) {
+  if (file.size() >= 12 && file.compare(0, 4, "RIFF") == 0 && file.compare(8, 4, "ACON") == 0) return true;
+  constexpr char kCursorType = 2;
+  return file.size() >= 6 && file[0] == 0 && file[1] == 0 && file[2] == kCursorType && file[3] == 0 &&
+         (file[4] != 0 || file[5] != 0);
+}
+
 bool PicturePayload(const document::Bytes& file, document::Bytes& payload, std::string& error) {
   std::string_view imageClass;
   if (file.compare(0, 2, "BM") == 0) {

@@ -18,6 +18,9 @@ std::optional<uint8_t> SoundTypeOfPath(const std::string& path);
 std::string SoundExtension(uint8_t soundType);
 
 bool IsCursorPath(const std::string& path);
+// Whether the bytes begin as a cursor does: a .cur directory of at least one image, or an .ani
+// (RIFF "ACON") file. The player loads nothing else as the card's cursor.
+bool IsCursorFile(const std::string& file);
 
 // The packed picture payload (a picture-holder stream) of a BMP or JPEG file. False with error
 // set when the file is neither.

@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include "platform/win32/make_platform.h"
+#elif defined(__EMSCRIPTEN__)
+#include "platform/still_desktop.h"
 #else
 #include "platform/headless/headless_platform.h"
 #endif
@@ -12,6 +14,9 @@ namespace {
 std::unique_ptr<platform::Platform> MakeDesktop() {
 #ifdef _WIN32
   return platform::win32::MakeWin32Platform();
+#elif defined(__EMSCRIPTEN__)
+  // The designer's page: no desktop of its own, and the group never runs.
+  return std::make_unique<platform::StillDesktop>();
 #else
   return std::make_unique<platform::headless::HeadlessPlatform>();
 #endif

@@ -1,0 +1,83 @@
+// The designer's numbers beside their goals: its weight with the player, the time to ready with
+// the example card's preview shown, from a change to the preview showing it, and "Save for
+// Windows" of the demo card to the download.
+//   node bench/designer.mjs DESIGNER.html
+import { statSync } from 'node:fs';
+import os from 'node:os';
+import { pathToFileURL } from 'node:url';
+import { launchChromium } from '../tests/web/lib/driver/chromium.mjs';
+
+const kWeightGoalMb = 1.6;
+const kReadyGoalMs = 1500;
+const kChangeGoalMs = 100;
+const kSaveGoalMs = 300;
+const kRuns = 5;
+const kChanges = 20;
+
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+const list = (values) => values.map((t) => t.toFixed(0)).join(', ');
+const designer = process.argv[2];
+
+console.log(`machine load: ${os.loadavg()[0].toFixed(2)} (1 min average) on ${os.cpus().length} cores`);
+console.log(`designer weight with the player: ${(statSync(designer).size / 1e6).toFixed(2)} MB (goal <= ${kWeightGoalMb} MB)`);
+
+const browser = await launchChromium();
+try {
+  const ready = [];
+  let tab;
+  for (let run = 0; run < kRuns; ++run) {
+    const context = await browser.createBrowserContext();
+    tab = await context.newPage();
+    await tab.setViewport({ width: 1280, height: 900 });
+    await tab.goto(pathToFileURL(designer).href, { waitUntil: 'domcontentloaded' });
+    ready.push(await tab.evaluate(() => window.vellumioDesigner.ready.then(() => performance.now())));
+    if (run < kRuns - 1) await context.close();
+  }
+  console.log(`ready with the example's preview: ${median(ready).toFixed(0)} ms median of ${kRuns} (${list(ready)}) ` +
+    `after navigation start (goal <= ${kReadyGoalMs} ms)`);
+
+  // Each change as a person makes it: a letter typed in the message, a frame style chosen.
+  const changes = await tab.evaluate(async (count) => {
+    const times = [];
+    const message = document.getElementById('message'), style = document.getElementById('frame-style');
+    const shown = () => new Promise((resolve) => {
+      const check = () => (window.vellumioDesigner.previewShown ? resolve() : setTimeout(check, 1));
+      check();
+    });
+    for (let i = 0; i < count; ++i) {
+      const start = performance.now();
+      if (i % 2) {
+        style.value = i % 4 == 1 ? 'Love' : 'Joy';
+        style.dispatchEvent(new Event('change'));
+      } else {
+        message.value += 'x';
+        message.dispatchEvent(new Event('input'));
+      }
+      await shown();
+      times.push(performance.now() - start);
+    }
+    return times;
+  }, kChanges);
+  console.log(`change to preview: ${median(changes).toFixed(0)} ms median of ${kChanges} (${list(changes)}) (goal <= ${kChangeGoalMs} ms)`);
+
+  const saves = await tab.evaluate(async (runs) => {
+    const times = [];
+    await window.vellumioDesigner.player;
+    for (let i = 0; i < runs; ++i) {
+      const clicked = new Promise((resolve) => {
+        const click = HTMLAnchorElement.prototype.click;
+        HTMLAnchorElement.prototype.click = function() {
+          HTMLAnchorElement.prototype.click = click;
+          resolve(performance.now());
+        };
+      });
+      const start = performance.now();
+      document.getElementById('save-windows').click();
+      times.push((await clicked) - start);
+    }
+    return times;
+  }, kRuns);
+  console.log(`"Save for Windows" to the download: ${median(saves).toFixed(0)} ms median of ${kRuns} (${list(saves)}) (goal <= ${kSaveGoalMs} ms)`);
+} finally {
+  await browser.close();
+}

@@ -1,0 +1,137 @@
+#include "designer/designer_session.h"
+
+
+#include "animation/group.h"
+#include "document/byte_stream.h"
+#include "document/card_block.h"
+#include "page/card_page.h"
+#include "tools/making/card_window.h"
+#include "tools/making/card_source_reading.h"
+#include "tools/making/example_source.h"
+#include "tools/making/zip_archive.h"
+#include "tools/making/tool_animations.h"
+
+namespace designer {
+namespace {
+
+constexpr uint8_t kMidi = document::kMidi, kWma = document::kWma;
+
+void Inspect(const std::string& block, Preview& preview) {
+  making::ToolAnimations animations;
+  document::CardDocument card(nullptr, &animations.Group());
+  card.ResetCard();
+  document::MemoryStream stream(block);
+  if (!document::LoadFromStream(card, stream)) return;
+  const making::CardCheck check = making::CheckCard(card, animations.Group());
+  preview.findings = check.findings;
+  if (card.HasSound() && (card.pSoundType() == kMidi || card.pSoundType() == kWma)) {
+    preview.notes.push_back(
+        "The card keeps its MIDI or WMA sound and plays it on Windows, but the web page saved from here "
+        "cannot play it: browsers do not. vellumio-card web turns it into MP3 for the page.");
+  }
+  preview.pictureInset = card.FrameInset();
+  const animation::TSAG& group = animations.Group();
+  making::CardSource settings;
+  making::SourceOfCard(card, group, settings);
+  preview.settings = std::move(settings.manifest);
+  int32_t shown = 0;
+  for (int32_t i = 0; i <= group.EffectHigh(); ++i) {
+    const animation::TEffectRecord& effect = group.Effect(i);
+    if (!effect.Active) continue;
+    preview.sprites.push_back({shown++, effect.X + preview.pictureInset, effect.Y + preview.pictureInset,
+                               effect.Width, effect.Height});
+  }
+}
+
+// The shell with its engine's blocks left empty: a preview is written after every change, and
+// the engine in it would be read and compiled each time.
+std::string WithoutEngine(std::string shell) {
+  for (std::string_view block : {"id=\"engine-script\">", "id=\"engine-wasm\">"}) {
+    const size_t start = shell.find(block);
+    if (start == std::string::npos) continue;
+    const size_t from = start + block.size(), end = shell.find("</script>", from);
+    if (end != std::string::npos) shell.erase(from, end - from);
+  }
+  return shell;
+}
+
+}  // namespace
+
+void DesignerSession::SetPageShell(std::string shell) {
+  shell_ = std::move(shell);
+  previewShell_ = WithoutEngine(shell_);
+}
+
+void DesignerSession::StartFromExample() { source_ = making::ExampleSource(); }
+
+bool DesignerSession::Open(std::string_view file, std::string& error) {
+  making::CardSource opened;
+  if (!making::ReadCardSource(file, opened, error)) return false;
+  source_ = std::move(opened);
+  return true;
+}
+
+bool DesignerSession::MakeWith(const std::string& player, making::MadeCard& made, std::string& error) const {
+  making::MakeOptions options;
+  options.screen = screen_;
+  options.player = player;
+  return making::MakeCard(source_, options, made, error);
+}
+
+bool DesignerSession::Make(const std::string& manifest, Preview& preview, std::string& error) {
+  const std::string before = std::move(source_.manifest);
+  source_.manifest = manifest;
+  making::MadeCard made;
+  if (!MakeWith({}, made, error)) {
+    source_.manifest = before;
+    return false;
+  }
+  preview = {};
+  preview.block = std::move(made.file);
+  preview.notes = std::move(made.notes);
+  preview.window = made.window;
+  preview.fits = making::FitsOn(made.window, screen_);
+  Inspect(preview.block, preview);
+  return true;
+}
+
+bool DesignerSession::PageOf(const std::string& cardName, const std::string& card, std::string& page,
+                             std::string& error) const {
+  if (shell_.empty()) {
+    error = "this designer carries no card page";
+    return false;
+  }
+  card_page::CardPageParts parts;
+  parts.cardName = cardName;
+  parts.card = card;
+  return card_page::MakeCardPage(shell_, parts, page, error);
+}
+
+bool DesignerSession::PreviewOf(const std::string& card, std::string& page, std::string& error) const {
+  card_page::CardPageParts parts;
+  parts.cardName = "card.exe";
+  parts.card = card;
+  return card_page::MakeCardPage(previewShell_, parts, page, error);
+}
+
+bool DesignerSession::SaveForWindows(std::string& file, std::string& error) const {
+  if (player_.empty()) {
+    error = "this designer carries no player";
+    return false;
+  }
+  making::MadeCard made;
+  if (!MakeWith(player_, made, error)) return false;
+  file = std::move(made.file);
+  return true;
+}
+
+bool DesignerSession::SaveSource(std::string& zip, std::string& error) const {
+  std::vector<making::ArchiveEntry> entries{{"manifest.json", source_.manifest}};
+  // Only the files the manifest names: those the undo history keeps stay out.
+  for (const std::string& name : making::FilesNamedBy(source_.manifest)) {
+    if (auto file = source_.files.find(name); file != source_.files.end()) entries.emplace_back(name, file->second);
+  }
+  return making::WriteZipArchive(entries, zip, error);
+}
+
+}  // namespace designer
