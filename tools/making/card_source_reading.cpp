@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "animation/group.h"
+#include "base/windows_1252.h"
 #include "document/byte_stream.h"
 #include "document/card_block.h"
 #include "document/zip_handler.h"
 #include "tools/making/card_media.h"
 #include "tools/making/tool_animations.h"
-#include "tools/windows_1252.h"
 
 namespace making {
 namespace {
@@ -73,8 +73,8 @@ void AddMedia(const document::CardDocument& card, CardSource& source, Json& mani
 }
 
 void AddSettings(const document::CardDocument& card, Json& manifest) {
-  manifest["message"] = tools::Windows1252ToUtf8(card.MessageText());
-  manifest["link"] = tools::Windows1252ToUtf8(card.pLink());
+  manifest["message"] = base::Windows1252ToUtf8(card.MessageText());
+  manifest["link"] = base::Windows1252ToUtf8(card.pLink());
   manifest["linkColor"] = ColourText(card.pLinkColor());
   manifest["size"] = card.pSize();
   manifest["color"] = ColourText(card.pColor());
