@@ -134,7 +134,7 @@ TEST_F(CheckCommand, ALinkTooLongToOpenIsRefusedAndFound) {
             std::string::npos)
       << err.str();
 
-  ToolAnimations animations;
+  making::ToolAnimations animations;
   document::CardDocument card(nullptr, &animations.Group());
   card.ResetCard();
   card.SetpLink(longest + std::string(10000, 'a'));
