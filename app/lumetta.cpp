@@ -6,9 +6,9 @@
 #include "about/splash.h"
 #include "document/card_block.h"
 #include "platform/folders.h"
-#include "platform/general.h"
 #include "platform/temp_files.h"
 #include "view/card_cursor.h"
+#include "view/error_box.h"
 
 namespace app {
 namespace {
@@ -138,7 +138,7 @@ void TLumettaV2::DeleteTempFiles() {
 }
 
 void TLumettaV2::ShowError() {
-  platform::TGeneral(platform_).ShowErrorBox(document_.ErrorText());
+  view::ShowErrorBox(platform_, document_.ErrorText());
 }
 
 void TLumettaV2::ShowAbout() {

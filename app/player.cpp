@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/lumetta.h"
-#include "platform/general.h"
 #include "platform/shared_instances.h"
+#include "view/error_box.h"
 
 namespace app {
 namespace {
@@ -44,7 +44,7 @@ int RunPlayer(platform::Platform& platform, const std::function<void(TLumettaV2&
       card->ShowError();
     }
   } catch (...) {
-    platform::TGeneral(platform).FatalOutOfMemory();
+    view::FatalOutOfMemory(platform);
   }
   if (!loaded) {
     platform::ReleaseSharedInstances();

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "base/byte_order.h"
+
 namespace document {
 namespace {
 
-void PutColour(Bytes& out, int32_t colour) {
-  auto value = static_cast<uint32_t>(colour);
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(value >> shift));
-}
+void PutColour(Bytes& out, int32_t colour) { base::AppendLe32(out, static_cast<uint32_t>(colour)); }
 
-int32_t GetColour(const char* bytes) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[i]);
-  return static_cast<int32_t>(value);
-}
+int32_t GetColour(std::string_view bytes, size_t at) { return static_cast<int32_t>(base::ReadLe32(bytes, at)); }
 
 }  // namespace
 
@@ -43,8 +38,8 @@ void FrameBandTable::Decode(std::string_view text) {
   ClearFrameBands();
   size_t count = std::min(text.size() / kEncodedBandSize, kCount);
   for (size_t i = 0; i < count; ++i) {
-    const char* at = text.data() + i * kEncodedBandSize;
-    SetBand(i, {GetColour(at), GetColour(at + 4), static_cast<uint8_t>(at[8])});
+    const size_t at = i * kEncodedBandSize;
+    SetBand(i, {GetColour(text, at), GetColour(text, at + 4), static_cast<uint8_t>(text[at + 8])});
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/byte_order.h"
 #include "document/component_stream.h"
 #include "document/stream_error.h"
 
@@ -18,19 +19,15 @@ Bytes PictureData(const Picture& picture) {
   data.reserve(1 + imageClass.size() + 4 + file.size());
   data += static_cast<char>(imageClass.size());
   data += imageClass;
-  for (int shift = 0; shift < 32; shift += 8) {
-    data += static_cast<char>(static_cast<uint32_t>(file.size()) >> shift);
-  }
+  base::AppendLe32(data, static_cast<uint32_t>(file.size()));
   data += file;
   return data;
 }
 
 void LoadPictureData(Picture& picture, const Bytes& data) {
-  auto byte = [&](size_t i) { return static_cast<uint8_t>(data[i]); };
-  size_t classEnd = data.empty() ? 0 : 1 + byte(0);
+  size_t classEnd = data.empty() ? 0 : 1 + static_cast<uint8_t>(data[0]);
   if (data.empty() || classEnd + 4 > data.size()) throw EStreamError(kStreamReadError);
-  uint32_t fileSize = byte(classEnd) | byte(classEnd + 1) << 8 | byte(classEnd + 2) << 16 |
-                      static_cast<uint32_t>(byte(classEnd + 3)) << 24;
+  uint32_t fileSize = base::ReadLe32(data, classEnd);
   size_t fileStart = classEnd + 4;
   if (fileSize > data.size() - fileStart) throw EStreamError(kStreamReadError);
   if (!picture.LoadImage(std::string_view(data).substr(1, classEnd - 1),

@@ -30,11 +30,6 @@ constexpr uint64_t RowStride(uint64_t width, uint32_t bitsPerPixel) {
   return (width * bitsPerPixel + 31) / 32 * 4;
 }
 
-inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline uint32_t Le32(const uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 // Whether red, green and blue masks can describe a pixel of that many bits: each contiguous,
 // none overlapping another, all within the pixel.
 bool MasksFit(const uint32_t masks[3], uint16_t bitsPerPixel);

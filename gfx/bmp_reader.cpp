@@ -5,12 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "gfx/bmp_format.h"
 
 namespace gfx {
 namespace {
 
 using namespace bmp;
+using base::Le16;
+using base::Le32;
 
 // Palette slots past the file's palette hold a value no real pixel has, so one OR over a
 // decoded row tells whether any index was out of range.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "gfx/bmp_format.h"
 
 namespace gfx {
@@ -14,13 +15,8 @@ namespace {
 
 using namespace bmp;
 
-void PutLe16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using base::PutLe16;
+using base::PutLe32;
 
 // Finds the palette index of a colour; the first entry wins where the palette repeats one.
 class PaletteIndex {

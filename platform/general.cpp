@@ -1,10 +1,8 @@
 #include "platform/general.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
-#include "i18n/translation.h"
 #include "platform/ascii_case.h"
 #include "platform/shared_instances.h"
 
@@ -51,24 +49,6 @@ void TGeneral::WaitWithMessages(int milliseconds) {
   } catch (...) {
     // A failing message handler ends the wait, nothing more.
   }
-}
-
-void TGeneral::ShowErrorBox(std::string_view message) {
-  try {
-    platform_.Dialogs().ShowMessage(nullptr, i18n::Translate(kErrorCaption), i18n::Translate(message),
-                                    MessageIcon::Error);
-  } catch (...) {
-    // No box can be shown: there is nobody left to tell.
-  }
-}
-
-void TGeneral::FatalOutOfMemory() {
-  ShowErrorBox(kOutOfMemory);
-  Platform& platform = platform_;  // this may be released below
-  ReleaseSharedInstances();
-  platform.EndProgram(kFatalExitCode);
-  // EndProgram never returns, but the compiler cannot tell through the virtual call.
-  std::abort();
 }
 
 void TGeneral::CentreOnScreenSized(Window* form, int width, int height) {

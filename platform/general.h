@@ -1,6 +1,6 @@
-// TGeneral: the general helper, shared by the whole program (see shared_instances.h). It shows
-// the error box, ends the program when memory runs out, waits while window messages keep
-// running, places windows on the screen and holds a few text helpers.
+// TGeneral: the general helper, shared by the whole program (see shared_instances.h). It waits
+// while window messages keep running, places windows on the screen and holds a few text helpers.
+// The error box, which translates what it shows, is view/error_box.h.
 #pragma once
 
 #include <string>
@@ -12,25 +12,13 @@
 
 namespace platform {
 
-inline constexpr std::string_view kErrorCaption = "Error";
-inline constexpr std::string_view kOutOfMemory = "Out of memory";
-
 class TGeneral {
  public:
-  // Exit status of a program ended by FatalOutOfMemory.
-  static constexpr int kFatalExitCode = 1;
-
   explicit TGeneral(Platform& platform) : platform_(platform) {}
 
   // Returns once the milliseconds have passed on the tick clock, processing window messages
   // and sleeping 1 ms in between; 0 or less returns at once.
   void WaitWithMessages(int milliseconds);
-
-  // The error box: the message and the caption "Error", each translated, with the error icon.
-  // It belongs to the application window, so it shows even while the card window is hidden.
-  void ShowErrorBox(std::string_view message);
-  // Shows "Out of memory", releases the shared instances and ends the program.
-  [[noreturn]] void FatalOutOfMemory();
 
   // Left and top centre the given size on the screen; nothing without a form.
   void CentreOnScreenSized(Window* form, int width, int height);

@@ -1,26 +1,19 @@
 #include "tools/icon_file.h"
 
+#include <optional>
+
+#include "base/byte_order.h"
 #include "gfx/bmp_format.h"
-#include "tools/little_endian.h"
+#include "gfx/icon_directory.h"
 
 namespace tools {
 namespace {
 
-constexpr size_t kDirectorySize = 6;
-constexpr size_t kEntrySize = 16;
-constexpr uint16_t kIconType = 1;
-constexpr uint16_t kCursorType = 2;
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1A\n";
 constexpr size_t kPngHeaderEnd = 8 + 8 + 13;  // signature, then the IHDR chunk's length, type and fields
 constexpr uint32_t kLargestHeader = 124;      // BITMAPV5HEADER
 
 uint32_t Side(uint8_t stored) { return stored == 0 ? 256 : stored; }
-
-uint32_t ReadBe32(const std::string& bytes, size_t at) {
-  uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
-  return value;
-}
 
 std::string SizeText(uint32_t width, uint32_t height) {
   return std::to_string(width) + "x" + std::to_string(height);
@@ -32,7 +25,7 @@ bool CheckPng(const IconFileImage& image, std::string& why) {
     why = "is a PNG without its header";
     return false;
   }
-  const uint32_t width = ReadBe32(png, 16), height = ReadBe32(png, 20);
+  const uint32_t width = base::ReadBe32(png, 16), height = base::ReadBe32(png, 20);
   if (width != Side(image.width) || height != Side(image.height)) {
     why = "is a " + SizeText(width, height) + " PNG, but the directory says " +
           SizeText(Side(image.width), Side(image.height));
@@ -45,14 +38,14 @@ bool CheckPng(const IconFileImage& image, std::string& why) {
 // header's height counting both.
 bool CheckBitmap(const IconFileImage& image, std::string& why) {
   const std::string& bitmap = image.data;
-  const uint32_t headerSize = bitmap.size() >= 4 ? ReadLe(bitmap, 0, 4) : 0;
+  const uint32_t headerSize = bitmap.size() >= 4 ? base::ReadLe32(bitmap, 0) : 0;
   if (headerSize < gfx::bmp::kInfoHeaderSize || headerSize > kLargestHeader || headerSize > bitmap.size()) {
     why = "is neither a PNG nor a bitmap";
     return false;
   }
-  const uint32_t width = ReadLe(bitmap, 4, 4), doubleHeight = ReadLe(bitmap, 8, 4);
-  const uint32_t planes = ReadLe(bitmap, 12, 2), bits = ReadLe(bitmap, 14, 2);
-  const uint32_t compression = ReadLe(bitmap, 16, 4), coloursUsed = ReadLe(bitmap, 32, 4);
+  const uint32_t width = base::ReadLe32(bitmap, 4), doubleHeight = base::ReadLe32(bitmap, 8);
+  const uint32_t planes = base::ReadLe16(bitmap, 12), bits = base::ReadLe16(bitmap, 14);
+  const uint32_t compression = base::ReadLe32(bitmap, 16), coloursUsed = base::ReadLe32(bitmap, 32);
   if (width != Side(image.width) || doubleHeight != 2 * Side(image.height)) {
     why = "is a bitmap of " + SizeText(width, doubleHeight / 2) + ", but the directory says " +
           SizeText(Side(image.width), Side(image.height));
@@ -80,12 +73,13 @@ bool CheckBitmap(const IconFileImage& image, std::string& why) {
 }  // namespace
 
 IconFileImage IconEntryFields(const std::string& bytes, size_t at) {
+  const gfx::IconImageFields fields = gfx::ReadIconImageFields(bytes, at);
   IconFileImage image;
-  image.width = static_cast<uint8_t>(bytes[at]);
-  image.height = static_cast<uint8_t>(bytes[at + 1]);
-  image.colorCount = static_cast<uint8_t>(bytes[at + 2]);
-  image.planes = static_cast<uint16_t>(ReadLe(bytes, at + 4, 2));
-  image.bitCount = static_cast<uint16_t>(ReadLe(bytes, at + 6, 2));
+  image.width = fields.width;
+  image.height = fields.height;
+  image.colorCount = fields.colorCount;
+  image.planes = fields.planes;
+  image.bitCount = fields.bitCount;
   return image;
 }
 
@@ -94,34 +88,34 @@ bool ReadIconFile(const std::string& file, std::vector<IconFileImage>& images, s
     why = "it is larger than " + std::to_string(kMaxIconFileSize >> 20) + " MiB";
     return false;
   }
-  if (file.size() < kDirectorySize || ReadLe(file, 0, 2) != 0 ||
-      (ReadLe(file, 2, 2) != kIconType && ReadLe(file, 2, 2) != kCursorType)) {
+  const std::optional<gfx::IconDirectory> directory = gfx::ReadIconDirectory(file);
+  if (!directory) {
     why = "it does not start with an icon directory";
     return false;
   }
-  if (ReadLe(file, 2, 2) == kCursorType) {
+  if (directory->type == gfx::IconFileType::kCursor) {
     why = "it is a cursor, not an icon";
     return false;
   }
-  const size_t count = ReadLe(file, 4, 2);
+  const size_t count = directory->count;
   if (count == 0 || count > kMaxIconImages) {
     why = "it holds " + std::to_string(count) + " images; an icon holds 1 to " + std::to_string(kMaxIconImages);
     return false;
   }
-  if (file.size() < kDirectorySize + count * kEntrySize) {
+  if (directory->entries.size() < count) {
     why = "its directory of " + std::to_string(count) + " images is cut short";
     return false;
   }
   std::vector<IconFileImage> read;
   for (size_t i = 0; i < count; ++i) {
-    const size_t entry = kDirectorySize + i * kEntrySize;
+    const gfx::IconDirectoryEntry& entry = directory->entries[i];
     const std::string name = "image " + std::to_string(i + 1) + " ";
-    const size_t size = ReadLe(file, entry + 8, 4), offset = ReadLe(file, entry + 12, 4);
+    const size_t size = entry.size, offset = entry.offset;
     if (size == 0 || offset > file.size() || size > file.size() - offset) {
       why = name + "lies outside the file";
       return false;
     }
-    IconFileImage image = IconEntryFields(file, entry);
+    IconFileImage image = IconEntryFields(file, gfx::kIconDirectoryHeaderSize + i * gfx::kIconDirectoryEntrySize);
     image.data = file.substr(offset, size);
     std::string problem;
     const bool isPng = image.data.starts_with(std::string_view(kPngSignature, 8));

@@ -4,7 +4,7 @@
 #include "document/card_file.h"
 #include "document/pe_signature.h"
 #include "i18n/translation.h"
-#include "platform/save_as_dialog.h"
+#include "view/save_as_dialog.h"
 
 namespace view {
 namespace {
@@ -39,7 +39,7 @@ void SaveCopyAs(platform::Platform& platform, document::CardDocument& card, plat
   std::string path = folder + OwnFileName(platform);
   const std::string filter = i18n::Translate(kCardFilterName) + " (*.exe)|*.exe";
   int filterIndex = 1;
-  if (!platform::SaveAsDialog(platform, owner, "EXE", filter, folder, path, filterIndex)) return;
+  if (!SaveAsDialog(platform, owner, "EXE", filter, folder, path, filterIndex)) return;
   if (!document::CanOverwrite(card, path)) {
     card.SetErrorText(document::kErrorProgramExists);
     showError();

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/headless/ansi_text.h"
+#include "base/windows_1252.h"
 #include "platform/headless/font_files.h"
 
 namespace platform::headless {
@@ -104,7 +104,7 @@ const FreeTypeTextRenderer::Glyph& FreeTypeTextRenderer::GlyphFor(Face& face, ui
   if (auto found = face.glyphs.find(ansiChar); found != face.glyphs.end()) return found->second;
   Glyph& glyph = face.glyphs[ansiChar];
   FT_Face f = face.face;
-  if (FT_Load_Char(f, CodePointFromAnsi(ansiChar), FT_LOAD_DEFAULT) != 0) return glyph;
+  if (FT_Load_Char(f, base::CodePointOfWindows1252(ansiChar), FT_LOAD_DEFAULT) != 0) return glyph;
   glyph.advance = static_cast<int>((f->glyph->advance.x + 32) >> 6);
   if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0) return glyph;
   const FT_Bitmap& bitmap = f->glyph->bitmap;

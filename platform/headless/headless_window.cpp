@@ -1,7 +1,6 @@
 #include "platform/headless/headless_window.h"
 
 #include <algorithm>
-#include <new>
 
 #include "gfx/draw.h"
 #include "platform/headless/headless_platform.h"
@@ -16,7 +15,7 @@ constexpr Size kDialogFrame{6, 25};
 }  // namespace
 
 HeadlessWindow::HeadlessWindow(HeadlessPlatform& desktop, const WindowStyle& style)
-    : desktop_(desktop), style_(style), caption_(style.caption) {
+    : SoftwareWindow(style, kDialogFrame, true), desktop_(desktop), caption_(style.caption) {
   desktop_.AddWindow(this);
 }
 
@@ -26,41 +25,6 @@ HeadlessWindow::~HeadlessWindow() {
     if (window->parent_ == this) window->parent_ = nullptr;
   }
   desktop_.RemoveWindow(this);
-}
-
-Size HeadlessWindow::FrameExtent() const {
-  return style_.kind == WindowKind::Dialog ? kDialogFrame : Size{};
-}
-
-Size HeadlessWindow::ClientSize() const {
-  const Size frame = FrameExtent();
-  return {std::max(0, bounds_.Width() - frame.width), std::max(0, bounds_.Height() - frame.height)};
-}
-
-void HeadlessWindow::SetBounds(const Rect& bounds) {
-  const Size oldClient = ClientSize();
-  bounds_ = bounds;
-  if (ClientSize() != oldClient) {
-    ResizeClientImage();
-    paintPending_ = true;
-  }
-}
-
-void HeadlessWindow::ResizeClientImage() {
-  try {
-    const Size client = ClientSize();
-    gfx::Bitmap resized(client.width, client.height, gfx::PixelFromColour(style_.background));
-    gfx::DrawBitmap(resized, 0, 0, clientImage_);
-    clientImage_ = std::move(resized);
-  } catch (const std::bad_alloc&) {
-    // As on the real desktop, whose size message cannot pass an error on: the window keeps
-    // its old image, and what is presented is clipped to it.
-  }
-}
-
-void HeadlessWindow::SetVisible(bool visible) {
-  if (visible && !visible_) paintPending_ = true;
-  visible_ = visible;
 }
 
 void HeadlessWindow::SetParent(Window* parent) {
@@ -77,8 +41,6 @@ void HeadlessWindow::SetMouseCapture(bool captured) {
     desktop_.SetCaptured(nullptr);
   }
 }
-
-void HeadlessWindow::Present(const gfx::Bitmap& image, int x, int y) { gfx::DrawBitmap(clientImage_, x, y, image); }
 
 gfx::Bitmap HeadlessWindow::Snapshot() const {
   gfx::Bitmap image = clientImage_;
@@ -108,10 +70,6 @@ int HeadlessWindow::RunModal() {
   modal_ = false;
   SetVisible(false);
   return *modalResult_;
-}
-
-void HeadlessWindow::EndModal(int result) {
-  if (modal_) modalResult_ = result;
 }
 
 bool HeadlessWindow::DeliverPaint() {
@@ -145,15 +103,7 @@ void HeadlessWindow::SimulateActivate() {
   if (handlers_.activate) handlers_.activate();
 }
 
-void HeadlessWindow::SimulateClose() {
-  if (handlers_.close) handlers_.close();
-  if (modal_) {
-    EndModal(kModalCancel);
-    return;
-  }
-  SetVisible(false);
-  if (style_.mainWindow) desktop_.Quit();
-}
+void HeadlessWindow::QuitMessageLoop() { desktop_.Quit(); }
 
 void HeadlessWindow::DetachPanel(HeadlessTextPanel* panel) {
   panels_.erase(std::remove(panels_.begin(), panels_.end(), panel), panels_.end());

@@ -2,28 +2,28 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
+#include "gfx/icon_directory.h"
+
 namespace platform::web {
 namespace {
 
-uint32_t Read16(const std::vector<uint8_t>& bytes, size_t at) { return bytes[at] | bytes[at + 1] << 8; }
-
-uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) {
-  return Read16(bytes, at) | Read16(bytes, at + 2) << 16;
-}
+uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) { return base::Le32(bytes.data() + at); }
 
 bool IsTag(const std::vector<uint8_t>& bytes, size_t at, const char* tag) {
   return at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, tag, 4) == 0;
 }
 
-// A cursor directory with at least one entry: reserved 0, type 2, count.
+// A cursor directory with at least one entry; the first entry's hot spot.
 std::optional<CursorImage> FromCursorFile(std::vector<uint8_t> bytes) {
-  constexpr size_t kFirstEntryEnd = 6 + 16;
-  if (bytes.size() < kFirstEntryEnd || Read16(bytes, 0) != 0 || Read16(bytes, 2) != 2 || Read16(bytes, 4) == 0) {
+  const std::optional<gfx::IconDirectory> directory =
+      gfx::ReadIconDirectory(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!directory || directory->type != gfx::IconFileType::kCursor || directory->entries.empty()) {
     return std::nullopt;
   }
   CursorImage image;
-  image.hotX = static_cast<int>(Read16(bytes, 10));
-  image.hotY = static_cast<int>(Read16(bytes, 12));
+  image.hotX = directory->entries[0].fields.planes;
+  image.hotY = directory->entries[0].fields.bitCount;
   image.bytes = std::move(bytes);
   return image;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "gfx/draw.h"
 #include "platform/web/host.h"
 #include "platform/web/web_platform.h"
 
@@ -19,8 +18,10 @@ WindowRole RoleOf(const WindowStyle& style) {
 
 }  // namespace
 
+// A window nothing was presented to has no client image: the page shows its background colour,
+// and a full-screen backdrop costs no pixels.
 WebWindow::WebWindow(WebPlatform& desktop, const WindowStyle& style)
-    : desktop_(desktop), style_(style), id_(desktop.NewId()) {
+    : SoftwareWindow(style, kDialogFrame, false), desktop_(desktop), id_(desktop.NewId()) {
   host_window_create(id_, static_cast<int32_t>(RoleOf(style)), static_cast<int32_t>(style.background));
   if (!style.caption.empty()) SetCaption(style.caption);
   desktop_.AddWindow(id_, this);
@@ -31,32 +32,12 @@ WebWindow::~WebWindow() {
   host_window_destroy(id_);
 }
 
-Size WebWindow::FrameExtent() const { return style_.kind == WindowKind::Dialog ? kDialogFrame : Size{}; }
-
-Size WebWindow::ClientSize() const {
-  const Size frame = FrameExtent();
-  return {std::max(0, bounds_.Width() - frame.width), std::max(0, bounds_.Height() - frame.height)};
-}
-
 void WebWindow::SetBounds(const Rect& bounds) {
-  const Size oldClient = ClientSize();
-  bounds_ = bounds;
-  if (ClientSize() != oldClient) {
-    if (!clientImage_.Empty()) ResizeClientImage();
-    paintPending_ = true;
-  }
+  SoftwareWindow::SetBounds(bounds);
   host_window_place(id_, bounds.left, bounds.top, bounds.Width(), bounds.Height());
 }
 
-void WebWindow::ResizeClientImage() {
-  const Size client = ClientSize();
-  gfx::Bitmap resized(client.width, client.height, gfx::PixelFromColour(style_.background));
-  gfx::DrawBitmap(resized, 0, 0, clientImage_);
-  clientImage_ = std::move(resized);
-  changed_ = {0, 0, client.width, client.height};
-}
-
-void WebWindow::MarkChanged(const Rect& block) {
+void WebWindow::ClientImageChanged(const Rect& block) {
   if (block.Empty()) return;
   changed_ = changed_.Empty() ? block
                               : Rect{std::min(changed_.left, block.left), std::min(changed_.top, block.top),
@@ -64,8 +45,7 @@ void WebWindow::MarkChanged(const Rect& block) {
 }
 
 void WebWindow::SetVisible(bool visible) {
-  if (visible && !visible_) paintPending_ = true;
-  visible_ = visible;
+  SoftwareWindow::SetVisible(visible);
   host_window_show(id_, visible);
 }
 
@@ -89,16 +69,10 @@ void WebWindow::SetCursorShape(CursorShape shape) { host_window_cursor(id_, stat
 
 void WebWindow::SetMouseCapture(bool captured) { host_window_capture(id_, captured); }
 
-void WebWindow::Present(const gfx::Bitmap& image, int x, int y) {
-  if (Size{clientImage_.Width(), clientImage_.Height()} != ClientSize()) ResizeClientImage();
-  gfx::DrawBitmap(clientImage_, x, y, image);
-  MarkChanged({x, y, x + image.Width(), y + image.Height()});
-}
-
 void WebWindow::DeliverPaint() {
   if (!paintPending_) return;
   paintPending_ = false;
-  MarkChanged({0, 0, clientImage_.Width(), clientImage_.Height()});
+  ClientImageChanged({0, 0, clientImage_.Width(), clientImage_.Height()});
   if (handlers_.paint) handlers_.paint();
 }
 
@@ -123,15 +97,7 @@ void WebWindow::FlushPixels() {
   host_window_pixels(id_, rgba_.data(), width, height, block.left, block.top, block.Width(), block.Height());
 }
 
-void WebWindow::Close() {
-  if (handlers_.close) handlers_.close();
-  if (modal_) {
-    EndModal(kModalCancel);
-    return;
-  }
-  SetVisible(false);
-  if (style_.mainWindow) desktop_.Quit();
-}
+void WebWindow::QuitMessageLoop() { desktop_.Quit(); }
 
 int WebWindow::RunModal() {
   modal_ = true;
@@ -148,10 +114,6 @@ int WebWindow::RunModal() {
   modal_ = false;
   SetVisible(false);
   return *modalResult_;
-}
-
-void WebWindow::EndModal(int result) {
-  if (modal_) modalResult_ = result;
 }
 
 }  // namespace platform::web

@@ -6,6 +6,8 @@
 
 #include "platform/general.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/shared_instances.h"
+#include "tests/platform/shared_desktop.h"
 
 namespace platform::headless {
 namespace {
@@ -103,6 +105,15 @@ TEST(GeneralTextTest, ScrambleIsTheDocumentsScrambler) {
   const document::Bytes stored = TGeneral::Scramble("Hello", "key", document::ScrambleMode::Add);
   EXPECT_EQ(stored, document::Scramble("Hello", "key", document::ScrambleMode::Add));
   EXPECT_EQ(TGeneral::Scramble(stored, "key", document::ScrambleMode::Subtract), "Hello");
+}
+
+TEST(GeneralAccessorTest, OneForTheSharedPlatformNoneWithout) {
+  {
+    SharedDesktop<> shared;
+    EXPECT_NE(General(), nullptr);
+  }
+  SetSharedPlatform(nullptr);
+  EXPECT_EQ(General(), nullptr);
 }
 
 }  // namespace

@@ -10,17 +10,17 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "base/byte_order.h"
 #include "document/card_block.h"
 #include "document/card_file.h"
+#include "document/pe_image.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/tools/command_run.h"
 #include "tools/executables/app_icon.h"
 #include "tools/executables/card_icon.h"
 #include "tools/executables/pe_resources.h"
 #include "tools/icon_file.h"
-#include "tools/little_endian.h"
 #include "tools/making/tool_animations.h"
-#include "tools/pe_image.h"
 #include "view/save_copy_as.h"
 
 namespace tools {
@@ -65,26 +65,26 @@ std::string PlayerImage(bool wide) {
   const size_t optionalSize = wide ? 240 : 224;
   std::string image(0x400, '\0');
   image.replace(0, 2, "MZ");
-  WriteLe(image, 0x3C, kPeHeader, 4);
+  base::WriteLe32(image, 0x3C, kPeHeader);
   image.replace(kPeHeader, 4, std::string("PE\0\0", 4));
   const size_t coff = kPeHeader + 4, optional = coff + 20;
-  WriteLe(image, coff, wide ? 0x8664 : 0x14C, 2);
-  WriteLe(image, coff + 2, 2, 2);
-  WriteLe(image, coff + 16, static_cast<uint32_t>(optionalSize), 2);
-  WriteLe(image, optional, wide ? 0x20B : 0x10B, 2);
-  WriteLe(image, optional + 32, kSectionAlignment, 4);
-  WriteLe(image, optional + 36, kFileAlignment, 4);
-  WriteLe(image, optional + 60, 0x400, 4);
-  WriteLe(image, optional + 68, 2, 2);  // a GUI program
-  WriteLe(image, optional + (wide ? 108 : 92), 16, 4);
+  base::WriteLe16(image, coff, wide ? 0x8664 : 0x14C);
+  base::WriteLe16(image, coff + 2, 2);
+  base::WriteLe16(image, coff + 16, static_cast<uint32_t>(optionalSize));
+  base::WriteLe16(image, optional, wide ? 0x20B : 0x10B);
+  base::WriteLe32(image, optional + 32, kSectionAlignment);
+  base::WriteLe32(image, optional + 36, kFileAlignment);
+  base::WriteLe32(image, optional + 60, 0x400);
+  base::WriteLe16(image, optional + 68, 2);  // a GUI program
+  base::WriteLe32(image, optional + (wide ? 108 : 92), 16);
   const size_t directories = optional + (wide ? 112 : 96);
 
   std::string code(kFileAlignment, '\xCC');
   const std::vector<IconFileImage> ownIcon = ImagesOf(IconFile({16}));
   std::string group("\0\0\1\0\1\0", 6);
   group += std::string("\x10\x10\0\0\1\0\x20\0", 8);
-  AppendLe(group, static_cast<uint32_t>(ownIcon[0].data.size()), 4);
-  AppendLe(group, 1, 2);
+  base::AppendLe32(group, static_cast<uint32_t>(ownIcon[0].data.size()));
+  base::AppendLe16(group, 1);
   std::vector<ResourceLeaf> leaves = {
       {Number(kIconGroupResource), Number(1), Number(1033), 0, 0, 0, group},
       {Number(kIconResource), Number(1), Number(1033), 0, 0, 0, ownIcon[0].data},
@@ -100,19 +100,19 @@ std::string PlayerImage(bool wide) {
                            size_t rawOffset) {
     const size_t header = sections + 40 * index;
     image.replace(header, std::strlen(name), name);
-    WriteLe(image, header + 8, static_cast<uint32_t>(size), 4);
-    WriteLe(image, header + 12, address, 4);
-    WriteLe(image, header + 16, static_cast<uint32_t>(rawSize), 4);
-    WriteLe(image, header + 20, static_cast<uint32_t>(rawOffset), 4);
-    WriteLe(image, header + 36, 0x40000040, 4);
+    base::WriteLe32(image, header + 8, static_cast<uint32_t>(size));
+    base::WriteLe32(image, header + 12, address);
+    base::WriteLe32(image, header + 16, static_cast<uint32_t>(rawSize));
+    base::WriteLe32(image, header + 20, static_cast<uint32_t>(rawOffset));
+    base::WriteLe32(image, header + 36, 0x40000040);
   };
   section(0, ".text", kSectionAlignment, code.size(), code.size(), 0x400);
   section(1, ".rsrc", resourcesAt, resourcesSize, resources.size(), 0x400 + code.size());
-  WriteLe(image, directories + 16, resourcesAt, 4);
-  WriteLe(image, directories + 20, static_cast<uint32_t>(resourcesSize), 4);
-  WriteLe(image, optional + 56, 3 * kSectionAlignment, 4);
+  base::WriteLe32(image, directories + 16, resourcesAt);
+  base::WriteLe32(image, directories + 20, static_cast<uint32_t>(resourcesSize));
+  base::WriteLe32(image, optional + 56, 3 * kSectionAlignment);
   image += code + resources;
-  WriteLe(image, optional + 64, PeChecksum(image, optional + 64), 4);
+  base::WriteLe32(image, optional + 64, document::PeChecksum(image, optional + 64));
   return image;
 }
 
@@ -131,19 +131,19 @@ TEST_P(CardIconInPlayer, TheCardsImagesBecomeTheFirstGroupAndThePlayersResources
   EXPECT_TRUE(cardsOwn);
   ExpectSameImages(shown, cardIcon);
 
-  PeImage pe;
+  document::PeImage pe;
   ASSERT_TRUE(pe.Parse(player, why)) << why;
   ASSERT_EQ(pe.Sections().size(), 3u);
-  const PeSection& added = pe.Sections()[2];
+  const document::PeSection& added = pe.Sections()[2];
   EXPECT_EQ(added.name, ".cardico");
   EXPECT_EQ(added.virtualAddress, 3 * kSectionAlignment);
   EXPECT_EQ(added.rawOffset, original.size());
   EXPECT_EQ(player.size(), original.size() + added.rawSize);
   EXPECT_EQ(added.rawSize % kFileAlignment, 0u);
-  EXPECT_EQ(ReadLe(player, pe.ImageSizeField(), 4),
+  EXPECT_EQ(base::ReadLe32(player, pe.ImageSizeField()),
             (added.virtualAddress + added.virtualSize + kSectionAlignment - 1) / kSectionAlignment * kSectionAlignment);
-  EXPECT_EQ(ReadLe(player, pe.ChecksumField(), 4), PeChecksum(player, pe.ChecksumField()));
-  EXPECT_EQ(ReadLe(player, pe.DirectoryEntry(PeImage::kResourceDirectory), 4), added.virtualAddress);
+  EXPECT_EQ(base::ReadLe32(player, pe.ChecksumField()), document::PeChecksum(player, pe.ChecksumField()));
+  EXPECT_EQ(base::ReadLe32(player, pe.DirectoryEntry(document::PeImage::kResourceDirectory)), added.virtualAddress);
 
   // The version text and the player's own icon image are still there, where they were.
   std::vector<ResourceLeaf> leaves;
@@ -166,7 +166,7 @@ TEST_P(CardIconInPlayer, AnotherIconReplacesTheFirstAndTakingItOutGivesBackThePl
   EXPECT_FALSE(RemoveCardIcon(player));
   ASSERT_TRUE(PutCardIcon(player, ImagesOf(IconFile({48})), why)) << why;
   ASSERT_TRUE(PutCardIcon(player, ImagesOf(IconFile({32})), why)) << why;
-  PeImage pe;
+  document::PeImage pe;
   ASSERT_TRUE(pe.Parse(player, why)) << why;
   EXPECT_EQ(pe.Sections().size(), 3u);
   std::vector<IconFileImage> shown;
@@ -183,28 +183,28 @@ TEST_P(CardIconInPlayer, AnotherIconReplacesTheFirstAndTakingItOutGivesBackThePl
 
 TEST_P(CardIconInPlayer, PlayersThatCannotTakeAnIconSaySo) {
   const std::string original = PlayerImage(GetParam());
-  PeImage pe;
+  document::PeImage pe;
   std::string why;
   ASSERT_TRUE(pe.Parse(original, why));
   const std::vector<IconFileImage> icon = ImagesOf(IconFile({16}));
-  const size_t resources = pe.DirectoryEntry(PeImage::kResourceDirectory);
+  const size_t resources = pe.DirectoryEntry(document::PeImage::kResourceDirectory);
   struct Case {
     std::function<void(std::string&)> damage;
     std::string why;
   };
   const Case cases[] = {
       {[](std::string& image) { image = "MZ not a program"; }, "it is not a Windows program"},
-      {[&](std::string& image) { WriteLe(image, resources, 0x7000, 4); }, "its resources are damaged"},
+      {[&](std::string& image) { base::WriteLe32(image, resources, 0x7000); }, "its resources are damaged"},
       {[&](std::string& image) {
          size_t at = 0;
-         ASSERT_TRUE(pe.FileOffsetOf(ReadLe(image, resources, 4), 16, at));
-         WriteLe(image, at + 14, 0xFFFF, 2);  // more entries than the section holds
+         ASSERT_TRUE(pe.FileOffsetOf(base::ReadLe32(image, resources), 16, at));
+         base::WriteLe16(image, at + 14, 0xFFFF);  // more entries than the section holds
        },
        "its resources are damaged"},
       {[&](std::string& image) { image[pe.SectionHeader(2) + 39] = 1; }, "its headers have no room for another section"},
-      {[&](std::string& image) { WriteLe(image, pe.SectionHeader(0) + 16, 0x40000000, 4); }, "it is cut short"},
+      {[&](std::string& image) { base::WriteLe32(image, pe.SectionHeader(0) + 16, 0x40000000); }, "it is cut short"},
       // FileAlignment, 20 bytes before SizeOfImage.
-      {[&](std::string& image) { WriteLe(image, pe.ImageSizeField() - 20, 0x40000000, 4); }, "its headers are damaged"},
+      {[&](std::string& image) { base::WriteLe32(image, pe.ImageSizeField() - 20, 0x40000000); }, "its headers are damaged"},
   };
   for (const Case& test : cases) {
     std::string player = original;
@@ -226,16 +226,20 @@ TEST(IconFileTest, ReadsEveryImageOfAnIconFile) {
   EXPECT_EQ(images[2].width, 0);  // 256
   EXPECT_EQ(images[0].bitCount, 32);
   EXPECT_EQ(images[2].data.substr(0, 8), "\x89PNG\r\n\x1A\n");
-  EXPECT_EQ(file.find(images[1].data), ReadLe(file, 6 + 16 + 12, 4));
+  EXPECT_EQ(file.find(images[1].data), base::ReadLe32(file, 6 + 16 + 12));
 }
 
 TEST(IconFileTest, FilesThatAreNotIconsSayWhy) {
   const std::string good = IconFile({16, 256});  // a bitmap image, then a PNG
   const size_t first = 6, second = 6 + 16;
-  const size_t bitmapAt = ReadLe(good, first + 12, 4), pngAt = ReadLe(good, second + 12, 4);
+  const size_t bitmapAt = base::ReadLe32(good, first + 12), pngAt = base::ReadLe32(good, second + 12);
   const auto changed = [&](size_t at, uint32_t value, int width) {
     std::string file = good;
-    WriteLe(file, at, value, width);
+    if (width == 2) {
+      base::WriteLe16(file, at, static_cast<uint16_t>(value));
+    } else {
+      base::WriteLe32(file, at, value);
+    }
     return file;
   };
   const std::pair<std::string, std::string> cases[] = {
@@ -254,9 +258,9 @@ TEST(IconFileTest, FilesThatAreNotIconsSayWhy) {
       {changed(bitmapAt + 14, 2, 2), "image 1 is a bitmap of a kind icons cannot hold (2 bits per pixel, compression 0)"},
       {changed(bitmapAt + 16, 3, 4), "image 1 is a bitmap of a kind icons cannot hold (32 bits per pixel, compression 3)"},
       {changed(bitmapAt, 0x0A1A0A0D, 4), "image 1 is neither a PNG nor a bitmap"},
-      {changed(first + 8, ReadLe(good, first + 8, 4) - 1, 4),
-       "image 1 is a bitmap cut short: it needs " + std::to_string(ReadLe(good, first + 8, 4)) + " bytes and has " +
-           std::to_string(ReadLe(good, first + 8, 4) - 1)},
+      {changed(first + 8, base::ReadLe32(good, first + 8) - 1, 4),
+       "image 1 is a bitmap cut short: it needs " + std::to_string(base::ReadLe32(good, first + 8)) + " bytes and has " +
+           std::to_string(base::ReadLe32(good, first + 8) - 1)},
       {good + std::string(kMaxIconFileSize, '\0'), "it is larger than 1 MiB"},
   };
   for (const auto& [file, expected] : cases) {

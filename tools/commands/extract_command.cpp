@@ -2,13 +2,13 @@
 #include <filesystem>
 
 #include "animation/group.h"
+#include "base/windows_1252.h"
 #include "document/card_file.h"
 #include "document/zip_handler.h"
 #include "tools/commands/card_reading.h"
 #include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 #include "tools/making/card_media.h"
-#include "tools/windows_1252.h"
 
 namespace tools {
 namespace {
@@ -52,7 +52,7 @@ int RunExtract(const Arguments& arguments, std::ostream& out, std::ostream& err)
   if (std::string extension = making::PictureExtension(card.AboutPicture()); !extension.empty()) {
     files.emplace_back("about" + extension, card.AboutPicture().ImageFile());
   }
-  files.emplace_back("message.txt", Windows1252ToUtf8(card.MessageText()));
+  files.emplace_back("message.txt", base::Windows1252ToUtf8(card.MessageText()));
   const animation::TSAG& animations = loaded.animations.Group();
   if (animations.StripHigh() >= 0) {
     fs::create_directories(folder / "strips", failed);

@@ -4,6 +4,7 @@
 
 #include "animation/effect_object.h"
 #include "animation/group.h"
+#include "base/windows_1252.h"
 #include "document/card_document.h"
 #include "document/zip_handler.h"
 #include "tools/commands/card_reading.h"
@@ -12,7 +13,6 @@
 #include "tools/executables/card_icon.h"
 #include "tools/executables/sha256.h"
 #include "tools/making/card_media.h"
-#include "tools/windows_1252.h"
 
 namespace tools {
 namespace {
@@ -41,13 +41,13 @@ Json Bands(const document::FrameBandTable& table) {
 }
 
 Json PropertyValue(const document::CardDocument& card, const document::Property& property) {
-  if (property.name == "pMessage") return Windows1252ToUtf8(card.MessageText());
+  if (property.name == "pMessage") return base::Windows1252ToUtf8(card.MessageText());
   if (property.name == "pFrameEx") return Bands(card.Bands());
   if (property.kind == document::PropertyKind::Boolean) return property.getOrdinal(card) != 0;
   if (property.IsOrdinal()) return property.getOrdinal(card);
   document::Bytes value = property.getBytes(card);
   if (kPayloadProperties.count(property.name)) return Json{{"packedBytes", value.size()}};
-  return Windows1252ToUtf8(value);
+  return base::Windows1252ToUtf8(value);
 }
 
 Json CardProperties(const document::CardDocument& card) {
@@ -142,7 +142,7 @@ int RunInspect(const Arguments& arguments, std::ostream& out, std::ostream& err)
   const document::CardPicture& about = card.AboutPicture();
   Json report = {
       {"blockOffset", loaded.blockOffset},
-      {"identity", Windows1252ToUtf8(loaded.identity)},
+      {"identity", base::Windows1252ToUtf8(loaded.identity)},
       {"card", CardProperties(card)},
       {"picture", PictureSummary(card)},
       {"sound", MediumSummary(card.SoundBytes())},

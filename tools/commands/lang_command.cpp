@@ -5,12 +5,12 @@
 #include <optional>
 #include <string_view>
 
+#include "base/windows_1252.h"
 #include "document/card_file.h"
 #include "document/component_stream.h"
 #include "i18n/language.h"
 #include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
-#include "tools/windows_1252.h"
 
 namespace tools {
 namespace {
@@ -52,8 +52,8 @@ bool AddLine(i18n::TLanguage& table, std::string_view line, std::string& error) 
     error = "no tab between the text and its translation";
     return false;
   }
-  std::optional<std::string> source = Utf8ToWindows1252(line.substr(0, tab));
-  std::optional<std::string> translation = Utf8ToWindows1252(line.substr(tab + 1));
+  std::optional<std::string> source = base::Utf8ToWindows1252(line.substr(0, tab));
+  std::optional<std::string> translation = base::Utf8ToWindows1252(line.substr(tab + 1));
   if (!source || !translation) {
     error = "not UTF-8, or a character that Windows-1252 lacks";
     return false;
@@ -63,11 +63,11 @@ bool AddLine(i18n::TLanguage& table, std::string_view line, std::string& error) 
     return false;
   }
   if (std::string reason = UnreachableSourceReason(*source); !reason.empty()) {
-    error = "the player never looks \"" + Windows1252ToUtf8(*source) + "\" up: " + reason;
+    error = "the player never looks \"" + base::Windows1252ToUtf8(*source) + "\" up: " + reason;
     return false;
   }
   if (table.IndexOfText(*source) >= 0) {
-    error = "\"" + Windows1252ToUtf8(*source) + "\" is already in the table";
+    error = "\"" + base::Windows1252ToUtf8(*source) + "\" is already in the table";
     return false;
   }
   if (!table.AddEntry(*source, *translation)) {
@@ -94,7 +94,7 @@ int RunBuild(const Arguments& arguments, std::ostream& out, std::ostream& err) {
 
   auto table = std::make_unique<i18n::TLanguage>();
   if (!options.name.empty()) {
-    std::optional<std::string> name = Utf8ToWindows1252(options.name);
+    std::optional<std::string> name = base::Utf8ToWindows1252(options.name);
     if (!name) return Failure(err, "the language name is not UTF-8 or has a character that Windows-1252 lacks");
     table->SetLanguageName(*name);
   }
@@ -136,10 +136,10 @@ int RunDump(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   }
   Json entries = Json::array();
   for (int i = 0; i < table->Count(); ++i) {
-    entries.push_back({{"text", Windows1252ToUtf8(table->Source(i))},
-                       {"translation", Windows1252ToUtf8(table->Translation(i))}});
+    entries.push_back({{"text", base::Windows1252ToUtf8(table->Source(i))},
+                       {"translation", base::Windows1252ToUtf8(table->Translation(i))}});
   }
-  Json report = {{"language", Windows1252ToUtf8(table->LanguageName())}, {"entries", entries}};
+  Json report = {{"language", base::Windows1252ToUtf8(table->LanguageName())}, {"entries", entries}};
   out << report.dump(2) << "\n";
   return 0;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/byte_order.h"
+#include "document/pe_image.h"
 #include "tools/executables/pe_resources.h"
-#include "tools/little_endian.h"
-#include "tools/pe_image.h"
 
 namespace tools {
 namespace {
@@ -21,31 +21,31 @@ uint64_t AlignUp(uint64_t value, uint64_t alignment) { return (value + alignment
 // The icon group resource: the icon file's directory with resource numbers in place of offsets.
 std::string GroupData(const std::vector<IconFileImage>& images, uint32_t firstId) {
   std::string group;
-  AppendLe(group, 0, 2);
-  AppendLe(group, 1, 2);
-  AppendLe(group, static_cast<uint32_t>(images.size()), 2);
+  base::AppendLe16(group, 0);
+  base::AppendLe16(group, 1);
+  base::AppendLe16(group, static_cast<uint16_t>(images.size()));
   for (size_t i = 0; i < images.size(); ++i) {
     const IconFileImage& image = images[i];
     group += static_cast<char>(image.width);
     group += static_cast<char>(image.height);
     group += static_cast<char>(image.colorCount);
     group += '\0';
-    AppendLe(group, image.planes, 2);
-    AppendLe(group, image.bitCount, 2);
-    AppendLe(group, static_cast<uint32_t>(image.data.size()), 4);
-    AppendLe(group, static_cast<uint32_t>(firstId + i), 2);
+    base::AppendLe16(group, image.planes);
+    base::AppendLe16(group, image.bitCount);
+    base::AppendLe32(group, static_cast<uint32_t>(image.data.size()));
+    base::AppendLe16(group, static_cast<uint16_t>(firstId + i));
   }
   return group;
 }
 
 ResourceKey Number(uint32_t id) { return {false, static_cast<uint16_t>(id), {}}; }
 
-bool IsCardIconSection(const PeImage& pe) {
+bool IsCardIconSection(const document::PeImage& pe) {
   return !pe.Sections().empty() && pe.Sections().back().name == kSectionName;
 }
 
 // The end of the image in memory once its sections are loaded.
-uint64_t LoadedEnd(const std::vector<PeSection>& sections, size_t count) {
+uint64_t LoadedEnd(const std::vector<document::PeSection>& sections, size_t count) {
   uint64_t end = 0;
   for (size_t i = 0; i < count; ++i) {
     end = std::max<uint64_t>(end, uint64_t{sections[i].virtualAddress} +
@@ -55,14 +55,14 @@ uint64_t LoadedEnd(const std::vector<PeSection>& sections, size_t count) {
 }
 
 // A checksum of zero means none; any other must match the changed bytes.
-void UpdateChecksum(std::string& image, const PeImage& pe) {
-  if (ReadLe(image, pe.ChecksumField(), 4) != 0) {
-    WriteLe(image, pe.ChecksumField(), PeChecksum(image, pe.ChecksumField()), 4);
+void UpdateChecksum(std::string& image, const document::PeImage& pe) {
+  if (base::ReadLe32(image, pe.ChecksumField()) != 0) {
+    base::WriteLe32(image, pe.ChecksumField(), document::PeChecksum(image, pe.ChecksumField()));
   }
 }
 
 void AddToField(std::string& image, size_t field, int64_t change) {
-  WriteLe(image, field, static_cast<uint32_t>(ReadLe(image, field, 4) + change), 4);
+  base::WriteLe32(image, field, static_cast<uint32_t>(base::ReadLe32(image, field) + change));
 }
 
 // The card's group takes the first group's place, the one the desktop shows, in its language.
@@ -99,16 +99,16 @@ bool SwapFirstIconGroup(std::vector<ResourceLeaf>& leaves, const std::vector<Ico
 
 // Appends the contents as a new last section, loaded at address (the next free one, after
 // every section's memory).
-bool AppendSection(std::string& player, const PeImage& pe, uint64_t address, const std::string& contents,
+bool AppendSection(std::string& player, const document::PeImage& pe, uint64_t address, const std::string& contents,
                    std::string& why) {
   const size_t header = pe.SectionHeader(pe.Sections().size());
-  if (header + PeImage::kSectionHeaderSize > pe.HeadersEnd() ||
-      player.find_first_not_of('\0', header) < header + PeImage::kSectionHeaderSize) {
+  if (header + document::PeImage::kSectionHeaderSize > pe.HeadersEnd() ||
+      player.find_first_not_of('\0', header) < header + document::PeImage::kSectionHeaderSize) {
     why = "its headers have no room for another section";
     return false;
   }
   // The new data goes after the file's end, which must be after every section's data.
-  for (const PeSection& section : pe.Sections()) {
+  for (const document::PeSection& section : pe.Sections()) {
     if (section.fileBytes < section.rawSize) {
       why = "it is cut short";
       return false;
@@ -124,14 +124,14 @@ bool AppendSection(std::string& player, const PeImage& pe, uint64_t address, con
   player += contents;
   player.resize(rawOffset + rawSize, '\0');
   player.replace(header, 8, std::string(kSectionName, 8));
-  WriteLe(player, header + 8, static_cast<uint32_t>(contents.size()), 4);
-  WriteLe(player, header + 12, static_cast<uint32_t>(address), 4);
-  WriteLe(player, header + 16, static_cast<uint32_t>(rawSize), 4);
-  WriteLe(player, header + 20, static_cast<uint32_t>(rawOffset), 4);
-  WriteLe(player, header + 36, kSectionCharacteristics, 4);
-  WriteLe(player, pe.SectionCountField(), static_cast<uint32_t>(pe.Sections().size() + 1), 2);
-  WriteLe(player, pe.ImageSizeField(), static_cast<uint32_t>(AlignUp(address + contents.size(), pe.SectionAlignment())),
-          4);
+  base::WriteLe32(player, header + 8, static_cast<uint32_t>(contents.size()));
+  base::WriteLe32(player, header + 12, static_cast<uint32_t>(address));
+  base::WriteLe32(player, header + 16, static_cast<uint32_t>(rawSize));
+  base::WriteLe32(player, header + 20, static_cast<uint32_t>(rawOffset));
+  base::WriteLe32(player, header + 36, kSectionCharacteristics);
+  base::WriteLe16(player, pe.SectionCountField(), static_cast<uint16_t>(pe.Sections().size() + 1));
+  base::WriteLe32(player, pe.ImageSizeField(),
+                  static_cast<uint32_t>(AlignUp(address + contents.size(), pe.SectionAlignment())));
   AddToField(player, pe.InitializedDataField(), static_cast<int64_t>(rawSize));
   return true;
 }
@@ -141,45 +141,45 @@ bool AppendSection(std::string& player, const PeImage& pe, uint64_t address, con
 bool PutCardIcon(std::string& image, const std::vector<IconFileImage>& images, std::string& why) {
   std::string player = image;
   RemoveCardIcon(player);
-  PeImage pe;
+  document::PeImage pe;
   std::vector<ResourceLeaf> leaves;
   if (!pe.Parse(player, why) || !ReadResources(player, pe, leaves, why)) return false;
-  if (!pe.HasDirectory(PeImage::kResourceDirectory)) {
+  if (!pe.HasDirectory(document::PeImage::kResourceDirectory)) {
     why = "it has no place for resources";
     return false;
   }
   if (!SwapFirstIconGroup(leaves, images, why)) return false;
   const uint64_t address = AlignUp(LoadedEnd(pe.Sections(), pe.Sections().size()), pe.SectionAlignment());
-  const size_t directory = pe.DirectoryEntry(PeImage::kResourceDirectory);
+  const size_t directory = pe.DirectoryEntry(document::PeImage::kResourceDirectory);
   std::string contents = WriteResources(std::move(leaves), static_cast<uint32_t>(address));
   const size_t treeSize = contents.size();
   contents.resize(AlignUp(contents.size(), 4), '\0');
   contents += player.substr(directory, kTrailerSize);
   if (!AppendSection(player, pe, address, contents, why)) return false;
-  WriteLe(player, directory, static_cast<uint32_t>(address), 4);
-  WriteLe(player, directory + 4, static_cast<uint32_t>(treeSize), 4);
+  base::WriteLe32(player, directory, static_cast<uint32_t>(address));
+  base::WriteLe32(player, directory + 4, static_cast<uint32_t>(treeSize));
   UpdateChecksum(player, pe);
   image = std::move(player);
   return true;
 }
 
 bool RemoveCardIcon(std::string& player) {
-  PeImage pe;
+  document::PeImage pe;
   std::string why;
-  if (!pe.Parse(player, why) || !IsCardIconSection(pe) || !pe.HasDirectory(PeImage::kResourceDirectory)) {
+  if (!pe.Parse(player, why) || !IsCardIconSection(pe) || !pe.HasDirectory(document::PeImage::kResourceDirectory)) {
     return false;
   }
   const size_t last = pe.Sections().size() - 1;
-  const PeSection& section = pe.Sections()[last];
+  const document::PeSection& section = pe.Sections()[last];
   if (section.virtualSize < kTrailerSize || section.virtualSize > section.fileBytes) return false;
-  const size_t directory = pe.DirectoryEntry(PeImage::kResourceDirectory);
+  const size_t directory = pe.DirectoryEntry(document::PeImage::kResourceDirectory);
   player.replace(directory, kTrailerSize, player, section.rawOffset + section.virtualSize - kTrailerSize, kTrailerSize);
-  player.replace(pe.SectionHeader(last), PeImage::kSectionHeaderSize, PeImage::kSectionHeaderSize, '\0');
-  WriteLe(player, pe.SectionCountField(), static_cast<uint32_t>(last), 2);
-  WriteLe(player, pe.ImageSizeField(),
-          static_cast<uint32_t>(AlignUp(std::max<uint64_t>(LoadedEnd(pe.Sections(), last), pe.HeadersEnd()),
-                                        pe.SectionAlignment())),
-          4);
+  player.replace(pe.SectionHeader(last), document::PeImage::kSectionHeaderSize, document::PeImage::kSectionHeaderSize,
+                 '\0');
+  base::WriteLe16(player, pe.SectionCountField(), static_cast<uint16_t>(last));
+  base::WriteLe32(player, pe.ImageSizeField(),
+                  static_cast<uint32_t>(AlignUp(std::max<uint64_t>(LoadedEnd(pe.Sections(), last), pe.HeadersEnd()),
+                                                pe.SectionAlignment())));
   AddToField(player, pe.InitializedDataField(), -static_cast<int64_t>(section.rawSize));
   player.resize(section.rawOffset);
   UpdateChecksum(player, pe);
@@ -188,7 +188,7 @@ bool RemoveCardIcon(std::string& player) {
 
 bool FirstIconGroup(const std::string& player, std::vector<IconFileImage>& images, bool& cardIcon,
                     std::string& why) {
-  PeImage pe;
+  document::PeImage pe;
   std::vector<ResourceLeaf> leaves;
   if (!pe.Parse(player, why) || !ReadResources(player, pe, leaves, why)) return false;
   cardIcon = IsCardIconSection(pe);
@@ -201,13 +201,13 @@ bool FirstIconGroup(const std::string& player, std::vector<IconFileImage>& image
     return false;
   }
   if (!ResourceData(player, pe, *group, data) || data.size() < kGroupHeaderSize) return false;
-  const size_t count = ReadLe(data, 4, 2);
+  const size_t count = base::ReadLe16(data, 4);
   if ((data.size() - kGroupHeaderSize) / kGroupEntrySize < count) return false;
   images.clear();
   for (size_t i = 0; i < count; ++i) {
     const size_t entry = kGroupHeaderSize + i * kGroupEntrySize;
     IconFileImage image = IconEntryFields(data, entry);
-    const ResourceKey id = Number(ReadLe(data, entry + 12, 2));
+    const ResourceKey id = Number(base::ReadLe16(data, entry + 12));
     auto icon = std::find_if(leaves.begin(), leaves.end(), [&](const ResourceLeaf& leaf) {
       return leaf.type == Number(kIconResource) && leaf.name == id;
     });

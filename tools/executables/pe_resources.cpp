@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "tools/little_endian.h"
+#include "base/byte_order.h"
 
 namespace tools {
 namespace {
@@ -24,12 +24,12 @@ class TreeReader {
 
   bool ReadTable(size_t offset, int level, ResourceLeaf& path) {
     if (offset > size_ || size_ - offset < kTableHeaderSize) return false;
-    const size_t count = ReadLe(image_, start_ + offset + 12, 2) + ReadLe(image_, start_ + offset + 14, 2);
+    const size_t count = base::ReadLe16(image_, start_ + offset + 12) + base::ReadLe16(image_, start_ + offset + 14);
     if ((size_ - offset - kTableHeaderSize) / kEntrySize < count) return false;
     for (size_t i = 0; i < count; ++i) {
       if (++entries_ > kMaxEntries) return false;
       const size_t entry = start_ + offset + kTableHeaderSize + i * kEntrySize;
-      const uint32_t name = ReadLe(image_, entry, 4), target = ReadLe(image_, entry + 4, 4);
+      const uint32_t name = base::ReadLe32(image_, entry), target = base::ReadLe32(image_, entry + 4);
       ResourceKey& key = level == 0 ? path.type : level == 1 ? path.name : path.language;
       if (!ReadKey(name, key)) return false;
       const bool isTable = (target & kHighBit) != 0;
@@ -48,20 +48,20 @@ class TreeReader {
     }
     const size_t offset = field & ~kHighBit;
     if (offset > size_ || size_ - offset < 2) return false;
-    const size_t length = ReadLe(image_, start_ + offset, 2);
+    const size_t length = base::ReadLe16(image_, start_ + offset);
     if ((size_ - offset - 2) / 2 < length) return false;
     key.named = true;
     for (size_t i = 0; i < length; ++i) {
-      key.name.push_back(static_cast<char16_t>(ReadLe(image_, start_ + offset + 2 + 2 * i, 2)));
+      key.name.push_back(static_cast<char16_t>(base::ReadLe16(image_, start_ + offset + 2 + 2 * i)));
     }
     return true;
   }
 
   bool ReadLeaf(size_t offset, ResourceLeaf& path) {
     if (offset > size_ || size_ - offset < kDataEntrySize) return false;
-    path.rva = ReadLe(image_, start_ + offset, 4);
-    path.size = ReadLe(image_, start_ + offset + 4, 4);
-    path.codePage = ReadLe(image_, start_ + offset + 8, 4);
+    path.rva = base::ReadLe32(image_, start_ + offset);
+    path.size = base::ReadLe32(image_, start_ + offset + 4);
+    path.codePage = base::ReadLe32(image_, start_ + offset + 8);
     leaves_.push_back(path);
     return true;
   }
@@ -100,14 +100,14 @@ class TreeWriter {
   void Table(size_t offset, const Keys& keys) {
     size_t named = 0;
     for (const ResourceKey* key : keys) named += key->named;
-    WriteLe(tables_, offset + 12, static_cast<uint32_t>(named), 2);
-    WriteLe(tables_, offset + 14, static_cast<uint32_t>(keys.size() - named), 2);
+    base::WriteLe16(tables_, offset + 12, static_cast<uint16_t>(named));
+    base::WriteLe16(tables_, offset + 14, static_cast<uint16_t>(keys.size() - named));
     for (size_t i = 0; i < keys.size(); ++i) {
-      WriteLe(tables_, offset + kTableHeaderSize + i * kEntrySize, KeyField(*keys[i]), 4);
+      base::WriteLe32(tables_, offset + kTableHeaderSize + i * kEntrySize, KeyField(*keys[i]));
     }
   }
   void SetTarget(size_t table, size_t index, uint32_t target) {
-    WriteLe(tables_, table + kTableHeaderSize + index * kEntrySize + 4, target, 4);
+    base::WriteLe32(tables_, table + kTableHeaderSize + index * kEntrySize + 4, target);
   }
 
   size_t DataEntryOffset(size_t leaf) const { return dataEntriesAt_ + leaf * kDataEntrySize; }
@@ -125,9 +125,9 @@ class TreeWriter {
       out += *leaf.newData;
     }
     for (size_t i = 0; i < leaves.size(); ++i) {
-      WriteLe(out, DataEntryOffset(i), leaves[i].rva, 4);
-      WriteLe(out, DataEntryOffset(i) + 4, leaves[i].size, 4);
-      WriteLe(out, DataEntryOffset(i) + 8, leaves[i].codePage, 4);
+      base::WriteLe32(out, DataEntryOffset(i), leaves[i].rva);
+      base::WriteLe32(out, DataEntryOffset(i) + 4, leaves[i].size);
+      base::WriteLe32(out, DataEntryOffset(i) + 8, leaves[i].codePage);
     }
     return out;
   }
@@ -136,8 +136,8 @@ class TreeWriter {
   uint32_t KeyField(const ResourceKey& key) {
     if (!key.named) return key.id;
     const uint32_t offset = static_cast<uint32_t>(namesAt_ + names_.size());
-    AppendLe(names_, static_cast<uint32_t>(key.name.size()), 2);
-    for (char16_t unit : key.name) AppendLe(names_, unit, 2);
+    base::AppendLe16(names_, static_cast<uint16_t>(key.name.size()));
+    for (char16_t unit : key.name) base::AppendLe16(names_, unit);
     return kHighBit | offset;
   }
 
@@ -151,13 +151,13 @@ size_t TableSize(size_t entries) { return kTableHeaderSize + kEntrySize * entrie
 
 }  // namespace
 
-bool ReadResources(const std::string& image, const PeImage& pe, std::vector<ResourceLeaf>& leaves,
+bool ReadResources(const std::string& image, const document::PeImage& pe, std::vector<ResourceLeaf>& leaves,
                    std::string& why) {
   leaves.clear();
-  if (!pe.HasDirectory(PeImage::kResourceDirectory)) return true;
-  const size_t entry = pe.DirectoryEntry(PeImage::kResourceDirectory);
-  const uint32_t rva = ReadLe(image, entry, 4);
-  if (rva == 0 && ReadLe(image, entry + 4, 4) == 0) return true;
+  if (!pe.HasDirectory(document::PeImage::kResourceDirectory)) return true;
+  const size_t entry = pe.DirectoryEntry(document::PeImage::kResourceDirectory);
+  const uint32_t rva = base::ReadLe32(image, entry);
+  if (rva == 0 && base::ReadLe32(image, entry + 4) == 0) return true;
   size_t start = 0;
   ResourceLeaf path;
   if (!pe.FileOffsetOf(rva, 0, start) ||
@@ -168,7 +168,7 @@ bool ReadResources(const std::string& image, const PeImage& pe, std::vector<Reso
   return true;
 }
 
-bool ResourceData(const std::string& image, const PeImage& pe, const ResourceLeaf& leaf, std::string& data) {
+bool ResourceData(const std::string& image, const document::PeImage& pe, const ResourceLeaf& leaf, std::string& data) {
   size_t offset = 0;
   if (!pe.FileOffsetOf(leaf.rva, leaf.size, offset)) return false;
   data = image.substr(offset, leaf.size);

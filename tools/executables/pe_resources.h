@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/pe_image.h"
+#include "document/pe_image.h"
 
 namespace tools {
 
@@ -38,11 +38,11 @@ struct ResourceLeaf {
 
 // The leaves of the image's resource tree in the tree's order; none when it has no tree.
 // False with why set when the tree does not lie within the image.
-bool ReadResources(const std::string& image, const PeImage& pe, std::vector<ResourceLeaf>& leaves,
+bool ReadResources(const std::string& image, const document::PeImage& pe, std::vector<ResourceLeaf>& leaves,
                    std::string& why);
 
 // The bytes of a leaf's data in the image; false when they do not lie within it.
-bool ResourceData(const std::string& image, const PeImage& pe, const ResourceLeaf& leaf, std::string& data);
+bool ResourceData(const std::string& image, const document::PeImage& pe, const ResourceLeaf& leaf, std::string& data);
 
 // A tree of the leaves, sorted, to be placed at rva: directory tables, data entries, names,
 // then the new data of the leaves that bring it.

@@ -1,11 +1,11 @@
 #include "tools/making/card_checks.h"
 
+#include "base/windows_1252.h"
 #include "document/card_picture.h"
 #include "platform/shell_open.h"
 #include "tools/making/card_window.h"
 #include "tools/making/message_fit.h"
 #include "tools/photos/photo_files.h"
-#include "tools/windows_1252.h"
 
 namespace making {
 namespace {
@@ -87,7 +87,7 @@ void CheckLink(const document::CardDocument& card, std::vector<CardFinding>& fin
   }
   std::string address;
   if (!platform::WebAddressForShell(card.pLink(), address)) {
-    findings.push_back({"link-refused", "The link \"" + tools::Windows1252ToUtf8(card.pLink()) +
+    findings.push_back({"link-refused", "The link \"" + base::Windows1252ToUtf8(card.pLink()) +
                                             "\" will not open: the player opens only http, https "
                                             "and mailto addresses."});
   }

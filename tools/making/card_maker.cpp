@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/windows_1252.h"
 #include "document/card_block.h"
 #include "document/pe_signature.h"
 #include "document/zip_handler.h"
@@ -16,7 +17,6 @@
 #include "tools/making/tool_animations.h"
 #include "tools/photos/jfif.h"
 #include "tools/photos/photo_files.h"
-#include "tools/windows_1252.h"
 
 namespace making {
 namespace {
@@ -172,7 +172,7 @@ bool Maker::PreparePlayer(const MakeOptions& options, const std::vector<tools::I
 }
 
 bool Windows1252Text(const std::string& key, const std::string& utf8, document::Bytes& text, std::string& error) {
-  std::optional<std::string> converted = tools::Utf8ToWindows1252(utf8);
+  std::optional<std::string> converted = base::Utf8ToWindows1252(utf8);
   if (!converted) {
     error = "manifest key \"" + key + "\" holds a character that Windows-1252 cannot hold";
     return false;

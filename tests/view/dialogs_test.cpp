@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/folders.h"
-#include "platform/general.h"
-#include "platform/save_as_dialog.h"
 #include "tests/i18n/language_fixtures.h"
 #include "tests/platform/shared_desktop.h"
+#include "view/error_box.h"
+#include "view/save_as_dialog.h"
 
-namespace platform::headless {
+namespace view {
 namespace {
+
+using namespace platform;
+using namespace platform::headless;
 
 using i18n::testing::InstallLanguageFile;
 
@@ -120,8 +123,7 @@ class ErrorBoxTest : public ::testing::Test {
 };
 
 TEST_F(ErrorBoxTest, ShowsTheMessageUnderTheCaptionErrorWithTheErrorIcon) {
-  ASSERT_NE(General(), nullptr);
-  General()->ShowErrorBox("Unknown format");
+  ShowErrorBox(shared.desktop, "Unknown format");
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].caption, "Error");
   EXPECT_EQ(messages()[0].text, "Unknown format");
@@ -132,15 +134,10 @@ TEST_F(ErrorBoxTest, CaptionAndEachLineOfTheTextAreTranslated) {
   InstallLanguageFile(shared.desktop, {{"Error", "Fehler"},
                                        {"A program exists with that name", "Ein Programm heißt so"},
                                        {"Use another", "Bitte einen anderen Namen"}});
-  General()->ShowErrorBox("A program exists with that name\rUse another");
+  ShowErrorBox(shared.desktop, "A program exists with that name\rUse another");
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].caption, "Fehler");
   EXPECT_EQ(messages()[0].text, "Ein Programm heißt so\r\nBitte einen anderen Namen");
-}
-
-TEST(GeneralAccessorTest, NoneWithoutASharedPlatform) {
-  SetSharedPlatform(nullptr);
-  EXPECT_EQ(General(), nullptr);
 }
 
 // Tells what the program showed before it ended, since the test cannot look afterwards.
@@ -158,10 +155,10 @@ TEST(FatalOutOfMemoryTest, ShowsOutOfMemoryAndEndsTheProgram) {
   EXPECT_EXIT(
       {
         SharedDesktop<EndingDesktop> shared;
-        General()->FatalOutOfMemory();
+        FatalOutOfMemory(shared.desktop);
       },
-      ::testing::ExitedWithCode(TGeneral::kFatalExitCode), "\\[Error: Out of memory\\]");
+      ::testing::ExitedWithCode(kFatalExitCode), "\\[Error: Out of memory\\]");
 }
 
 }  // namespace
-}  // namespace platform::headless
+}  // namespace view

@@ -1,8 +1,6 @@
-#include "tools/windows_1252.h"
+#include "base/windows_1252.h"
 
-#include <cstdint>
-
-namespace tools {
+namespace base {
 namespace {
 
 // Code points of the bytes 0x80 to 0x9F; the rest of Windows-1252 equals Latin-1.
@@ -52,13 +50,14 @@ std::optional<char32_t> NextCodePoint(std::string_view text, size_t& i) {
 
 }  // namespace
 
+char32_t CodePointOfWindows1252(uint8_t byte) {
+  return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+}
+
 std::string Windows1252ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char byte : text) {
-    auto b = static_cast<uint8_t>(byte);
-    AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b);
-  }
+  for (char byte : text) AppendUtf8(out, CodePointOfWindows1252(static_cast<uint8_t>(byte)));
   return out;
 }
 
@@ -75,4 +74,4 @@ std::optional<std::string> Utf8ToWindows1252(std::string_view text) {
   return out;
 }
 
-}  // namespace tools
+}  // namespace base

@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-namespace platform {
+namespace view {
 
 inline constexpr std::string_view kSaveAsTitle = "Save As";
 
@@ -15,8 +15,8 @@ inline constexpr std::string_view kSaveAsTitle = "Save As";
 // description and pattern pairs separated by "|"; a typed name without an extension gets
 // defaultExtension. True when the user confirmed a name: fileName and filterIndex then hold
 // the choice; otherwise both stay as they were.
-bool SaveAsDialog(Platform& platform, Window* owner, const std::string& defaultExtension,
+bool SaveAsDialog(platform::Platform& platform, platform::Window* owner, const std::string& defaultExtension,
                   const std::string& filter, const std::string& initialFolder,
                   std::string& fileName, int& filterIndex);
 
-}  // namespace platform
+}  // namespace view
