@@ -235,7 +235,9 @@ TEST(IconFileTest, FilesThatAreNotIconsSayWhy) {
   const size_t bitmapAt = base::ReadLe32(good, first + 12), pngAt = base::ReadLe32(good, second + 12);
   const auto changed = [&](size_t at, uint32_t value, int width) {
     std::string file = good;
-    if (width == 2) {
+    if (width == 1) {
+      file[at] = static_cast<char>(value);
+    } else if (width == 2) {
       base::WriteLe16(file, at, static_cast<uint16_t>(value));
     } else {
       base::WriteLe32(file, at, value);
