@@ -5,14 +5,13 @@ engine does.
 
 usage: assemble_designer.py TEMPLATE STYLE.css SCRIPT.js MODULE.js MODULE.wasm OUTPUT
 """
-import base64
-import gzip
+import os
 import sys
 
-
-def packed(path):
-    with open(path, "rb") as file:
-        return base64.b64encode(gzip.compress(file.read(), 9, mtime=0)).decode("ascii")
+# The module is packed exactly as the card page's engine, which the page's loader unpacks.
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "page"))
+from assemble_page import packed  # noqa: E402
 
 
 def text(path):

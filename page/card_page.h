@@ -35,4 +35,8 @@ std::string PageSafeFileName(std::string_view name);
 
 std::string Base64(std::string_view bytes);
 
+// The card file a card page carries; the file itself when it is not a card page. False with
+// error set when the page's card is damaged.
+bool CardFileOfPage(std::string_view file, std::string& card, std::string& error);
+
 }  // namespace card_page

@@ -42,10 +42,10 @@ TEST(CardSource, ReadsTheCardOfACardPage) {
                                       "</script>@LANGUAGE_DATA@@SOUND_DATA@",
                                       {"card.exe", card, "", ""}, page, error))
       << error;
-  ASSERT_TRUE(CardFileOfPage(page, carried, error)) << error;
+  ASSERT_TRUE(card_page::CardFileOfPage(page, carried, error)) << error;
   EXPECT_EQ(carried, card);
   page.replace(page.find("card-data\">") + 11, 4, "!!!!");
-  EXPECT_FALSE(CardFileOfPage(page, carried, error));
+  EXPECT_FALSE(card_page::CardFileOfPage(page, carried, error));
   CardSource read;
   EXPECT_FALSE(ReadCardSource("not a card at all", read, error));
   EXPECT_FALSE(error.empty());

@@ -10,6 +10,7 @@
 #include "document/byte_stream.h"
 #include "document/card_block.h"
 #include "document/zip_handler.h"
+#include "page/card_page.h"
 #include "tools/making/card_media.h"
 #include "tools/making/tool_animations.h"
 
@@ -17,33 +18,6 @@ namespace making {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr std::string_view kCardData = "id=\"card-data\"";
-
-// Standard base64, white space skipped; false at any other character.
-bool DecodeBase64(std::string_view text, std::string& bytes) {
-  bytes.clear();
-  bytes.reserve(text.size() / 4 * 3);
-  uint32_t group = 0;
-  int bits = 0;
-  for (char c : text) {
-    int value;
-    if (c >= 'A' && c <= 'Z') value = c - 'A';
-    else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') value = c - '0' + 52;
-    else if (c == '+') value = 62;
-    else if (c == '/') value = 63;
-    else if (c == '=' || c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-    else return false;
-    group = (group << 6) | static_cast<uint32_t>(value);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      bytes += static_cast<char>((group >> bits) & 0xFF);
-    }
-  }
-  return true;
-}
 
 std::string ColourText(int32_t colour) {
   std::array<char, 8> text{};
@@ -125,33 +99,9 @@ void AddAnimations(const animation::TSAG& group, CardSource& source, Json& manif
 
 }  // namespace
 
-bool CardFileOfPage(std::string_view file, std::string& card, std::string& error) {
-  const size_t marker = file.find(kCardData);
-  if (!file.starts_with("<!DOCTYPE html") || marker == std::string_view::npos) {
-    card = std::string(file);
-    return true;
-  }
-  const size_t start = file.find('>', marker);
-  const size_t end = file.find("</script>", marker);
-  std::string packed;
-  if (start == std::string_view::npos || end == std::string_view::npos || end < start ||
-      !DecodeBase64(file.substr(start + 1, end - start - 1), packed)) {
-    error = "the page's card is damaged";
-    return false;
-  }
-  try {
-    document::MemoryStream stream(packed);
-    card = document::UnpackPayload(stream);
-  } catch (const std::exception&) {
-    error = "the page's card is damaged";
-    return false;
-  }
-  return true;
-}
-
 bool ReadCardSource(std::string_view file, CardSource& source, std::string& error) {
   std::string cardFile;
-  if (!CardFileOfPage(file, cardFile, error)) return false;
+  if (!card_page::CardFileOfPage(file, cardFile, error)) return false;
   ToolAnimations animations;
   document::CardDocument card(nullptr, &animations.Group());
   card.ResetCard();

@@ -18,8 +18,4 @@ void SourceOfCard(const document::CardDocument& card, const animation::TSAG& ani
 // False with the card's last-error text (or why the page holds no card) in error.
 bool ReadCardSource(std::string_view file, CardSource& source, std::string& error);
 
-// The card file a card page carries; the file itself when it is not a card page. False with
-// error set when the page's card is damaged.
-bool CardFileOfPage(std::string_view file, std::string& card, std::string& error);
-
 }  // namespace making
