@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/byte_order.h"
+
 namespace tools {
 namespace {
 
@@ -37,14 +39,6 @@ Colour Sample(double x, double y) {
   return Mix(kSkyTop, kSkyLow, (y - 0.14) / 0.72);
 }
 
-void Put16(std::string& out, uint32_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
-}
-void Put32(std::string& out, uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
 void Put32BigEndian(std::string& out, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
 }
@@ -52,14 +46,14 @@ void Put32BigEndian(std::string& out, uint32_t value) {
 std::string BitmapEntry(const IconImage& image) {
   const int size = image.size;
   std::string out;
-  Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(size));
-  Put32(out, static_cast<uint32_t>(size * 2));  // colour rows and mask rows
-  Put16(out, 1);
-  Put16(out, 32);
-  for (int i = 0; i < 6; ++i) Put32(out, 0);
+  base::AppendLe32(out, 40);
+  base::AppendLe32(out, static_cast<uint32_t>(size));
+  base::AppendLe32(out, static_cast<uint32_t>(size * 2));  // colour rows and mask rows
+  base::AppendLe16(out, 1);
+  base::AppendLe16(out, 32);
+  for (int i = 0; i < 6; ++i) base::AppendLe32(out, 0);
   for (int y = size - 1; y >= 0; --y) {
-    for (int x = 0; x < size; ++x) Put32(out, image.pixels[static_cast<size_t>(y * size + x)]);
+    for (int x = 0; x < size; ++x) base::AppendLe32(out, image.pixels[static_cast<size_t>(y * size + x)]);
   }
   const int maskRow = (size + 31) / 32 * 4;
   for (int y = size - 1; y >= 0; --y) {
@@ -139,9 +133,9 @@ std::string WriteIcoFile(const std::vector<IconImage>& images) {
     entries.push_back(image.size > kLargestBitmap ? PngEntry(image) : BitmapEntry(image));
   }
   std::string out;
-  Put16(out, 0);
-  Put16(out, 1);  // icons
-  Put16(out, static_cast<uint32_t>(images.size()));
+  base::AppendLe16(out, 0);
+  base::AppendLe16(out, 1);  // icons
+  base::AppendLe16(out, static_cast<uint32_t>(images.size()));
   uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
   for (size_t i = 0; i < images.size(); ++i) {
     const int size = images[i].size;
@@ -149,10 +143,10 @@ std::string WriteIcoFile(const std::vector<IconImage>& images) {
     out += static_cast<char>(size >= 256 ? 0 : size);
     out += '\0';  // no palette
     out += '\0';
-    Put16(out, 1);
-    Put16(out, 32);
-    Put32(out, static_cast<uint32_t>(entries[i].size()));
-    Put32(out, offset);
+    base::AppendLe16(out, 1);
+    base::AppendLe16(out, 32);
+    base::AppendLe32(out, static_cast<uint32_t>(entries[i].size()));
+    base::AppendLe32(out, offset);
     offset += static_cast<uint32_t>(entries[i].size());
   }
   for (const std::string& entry : entries) out += entry;

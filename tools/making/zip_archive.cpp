@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/byte_order.h"
+
 namespace making {
 namespace {
 
@@ -14,15 +16,6 @@ constexpr uint16_t kStored = 0;
 constexpr uint16_t kDosDate1980 = (0 << 9) | (1 << 5) | 1;
 constexpr uint16_t kVersion = 20;
 
-void Put16(std::string& out, uint32_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
 
 bool Deflate(const std::string& bytes, std::string& packed) {
   z_stream stream{};
@@ -47,16 +40,16 @@ struct Written {
 
 // The fields the local header and the central directory share, from "version needed" on.
 void PutCommonFields(std::string& out, const std::string& name, const Written& entry) {
-  Put16(out, kVersion);
-  Put16(out, kUtf8Names);
-  Put16(out, entry.method);
-  Put16(out, 0);  // time
-  Put16(out, kDosDate1980);
-  Put32(out, entry.crc);
-  Put32(out, entry.packedSize);
-  Put32(out, entry.size);
-  Put16(out, static_cast<uint32_t>(name.size()));
-  Put16(out, 0);  // extra field
+  base::AppendLe16(out, kVersion);
+  base::AppendLe16(out, kUtf8Names);
+  base::AppendLe16(out, entry.method);
+  base::AppendLe16(out, 0);  // time
+  base::AppendLe16(out, kDosDate1980);
+  base::AppendLe32(out, entry.crc);
+  base::AppendLe32(out, entry.packedSize);
+  base::AppendLe32(out, entry.size);
+  base::AppendLe16(out, static_cast<uint32_t>(name.size()));
+  base::AppendLe16(out, 0);  // extra field
 }
 
 }  // namespace
@@ -84,7 +77,7 @@ bool WriteZipArchive(const std::vector<ArchiveEntry>& entries, std::string& arch
     const bool stores = packed.size() >= bytes.size();
     entry.method = stores ? kStored : kDeflated;
     entry.packedSize = static_cast<uint32_t>(stores ? bytes.size() : packed.size());
-    Put32(archive, 0x04034B50);
+    base::AppendLe32(archive, 0x04034B50);
     PutCommonFields(archive, name, entry);
     archive += name;
     archive += stores ? bytes : packed;
@@ -96,25 +89,25 @@ bool WriteZipArchive(const std::vector<ArchiveEntry>& entries, std::string& arch
   }
   const uint32_t directoryAt = static_cast<uint32_t>(archive.size());
   for (size_t i = 0; i < entries.size(); ++i) {
-    Put32(archive, 0x02014B50);
-    Put16(archive, kVersion);  // made by
+    base::AppendLe32(archive, 0x02014B50);
+    base::AppendLe16(archive, kVersion);  // made by
     PutCommonFields(archive, entries[i].first, written[i]);
-    Put16(archive, 0);  // comment
-    Put16(archive, 0);  // disk
-    Put16(archive, 0);  // internal attributes
-    Put32(archive, 0);  // external attributes
-    Put32(archive, written[i].offset);
+    base::AppendLe16(archive, 0);  // comment
+    base::AppendLe16(archive, 0);  // disk
+    base::AppendLe16(archive, 0);  // internal attributes
+    base::AppendLe32(archive, 0);  // external attributes
+    base::AppendLe32(archive, written[i].offset);
     archive += entries[i].first;
   }
   const uint32_t directorySize = static_cast<uint32_t>(archive.size()) - directoryAt;
-  Put32(archive, 0x06054B50);
-  Put16(archive, 0);
-  Put16(archive, 0);
-  Put16(archive, static_cast<uint32_t>(entries.size()));
-  Put16(archive, static_cast<uint32_t>(entries.size()));
-  Put32(archive, directorySize);
-  Put32(archive, directoryAt);
-  Put16(archive, 0);
+  base::AppendLe32(archive, 0x06054B50);
+  base::AppendLe16(archive, 0);
+  base::AppendLe16(archive, 0);
+  base::AppendLe16(archive, static_cast<uint32_t>(entries.size()));
+  base::AppendLe16(archive, static_cast<uint32_t>(entries.size()));
+  base::AppendLe32(archive, directorySize);
+  base::AppendLe32(archive, directoryAt);
+  base::AppendLe16(archive, 0);
   return true;
 }
 
