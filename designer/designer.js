@@ -356,11 +356,17 @@
     return box;
   }
 
-  function listBands() {
-    var list = $('bands'), bands = shown('/bands') || [];
+  // Rebuilds a list of items; the control that had the focus keeps it under its id.
+  function relist(list, build) {
     var focused = document.activeElement && list.contains(document.activeElement) ? document.activeElement.id : null;
     list.textContent = '';
-    bands.forEach(function(band, i) {
+    build();
+    if (focused && $(focused)) $(focused).focus();
+  }
+
+  function listBands() {
+    var list = $('bands'), bands = shown('/bands') || [];
+    relist(list, function() { bands.forEach(function(band, i) {
       var n = i + 1, at = '/bands/' + i, box = item(list, 'Band ' + n);
       field(box, 'Band ' + n + ' inner colour', 'band-' + n + '-inner', 'text', at + '/inner');
       field(box, 'Band ' + n + ' outer colour', 'band-' + n + '-outer', 'text', at + '/outer');
@@ -371,8 +377,7 @@
       if (i > 0) button(actions, 'Move band ' + n + ' up', 'band-' + n + '-up', function() { bandEdit({ op: 'move', path: at, to: i - 1 }); });
       if (i < bands.length - 1) button(actions, 'Move band ' + n + ' down', 'band-' + n + '-down', function() { bandEdit({ op: 'move', path: at, to: i + 1 }); });
       button(actions, 'Remove band ' + n, 'band-' + n + '-remove', function() { bandEdit({ op: 'remove', path: at }); });
-    });
-    if (focused && $(focused)) $(focused).focus();
+    }); });
   }
   // Band edits work on the bands the card shows, written out into the manifest first.
   function bandEdit(change) {
@@ -386,9 +391,7 @@
 
   function listSprites() {
     var list = $('sprites'), manifest = JSON.parse(work.manifest), effects = manifest.effects || [];
-    var focused = document.activeElement && list.contains(document.activeElement) ? document.activeElement.id : null;
-    list.textContent = '';
-    effects.forEach(function(effect, i) {
+    relist(list, function() { effects.forEach(function(effect, i) {
       var n = i + 1, at = '/effects/' + i, box = item(list, 'Sprite ' + n);
       field(box, 'Sprite ' + n + ' x', 'sprite-' + n + '-x', 'number', at + '/x');
       field(box, 'Sprite ' + n + ' y', 'sprite-' + n + '-y', 'number', at + '/y');
@@ -405,8 +408,7 @@
       actions.className = 'actions';
       box.appendChild(actions);
       button(actions, 'Remove sprite ' + n, 'sprite-' + n + '-remove', function() { edit({ op: 'remove', path: at }, 'add-sprite'); });
-    });
-    if (focused && $(focused)) $(focused).focus();
+    }); });
   }
 
   // ---- Files from the person.
