@@ -42,14 +42,17 @@ var VellumioHost = {
       window.addEventListener('resize', VHost.resized);
       document.addEventListener('fullscreenchange', function() {
         VHost.resized();
-        // WebKit leaves a canvas blank after the page changes full-screen mode until it is drawn
-        // on again: its own pixels are put back.
-        for (var id in VHost.windows) {
-          var win = VHost.windows[id];
-          if (!win.canvas.width || !win.canvas.height) continue;
-          win.context.putImageData(win.context.getImageData(0, 0, win.canvas.width, win.canvas.height), 0, 0);
-        }
+        VHost.repaint();
       });
+    },
+    // WebKit leaves a canvas blank after the page changes full-screen mode, or after the canvas
+    // moves to another parent, until it is drawn on again: each window's own pixels are put back.
+    repaint: function() {
+      for (var id in VHost.windows) {
+        var win = VHost.windows[id];
+        if (!win.context) continue;
+        win.context.putImageData(win.context.getImageData(0, 0, win.canvas.width, win.canvas.height), 0, 0);
+      }
     },
 
     // A hidden page stops the card's clock, and its sound with it, so the two stay together.
@@ -441,6 +444,7 @@ var VellumioHost = {
   host_window_parent: function(id, parent) {
     var win = VHost.windows[id], owner = VHost.windows[parent];
     (owner ? owner.element : VHost.desk).appendChild(win.element);
+    VHost.repaint();
   },
   host_window_front__deps: ['$VHost'],
   host_window_front: function(id) { VHost.windows[id].element.style.zIndex = ++VHost.z; },
