@@ -3,6 +3,7 @@
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { playerPath, tool, work } from './cards.mjs';
+import { keepHandedDownloads } from './driver/tab.mjs';
 
 export function makeDesigner(name = 'designer') {
   const out = path.join(work, `${name}.html`);
@@ -25,7 +26,6 @@ export class Designer {
 
   async ready() {
     await this.tab.evaluate(() => window.vellumioDesigner.ready);
-    // What the page hands to the browser to download is kept here, in every engine.
     await this.tab.evaluate(() => {
       // The control whose accessible name is name: its label's text, or a button's own.
       window.__control = (name) => {
@@ -33,24 +33,9 @@ export class Designer {
           (node.labels && node.labels[0] ? node.labels[0].textContent : node.textContent)).trim();
         return [...document.querySelectorAll('button, input, select, textarea')].find((node) => named(node) === name);
       };
-      window.__downloads = [];
-      // The page forbids fetching even its own blobs: each is kept as it is made.
-      const blobs = new Map(), create = URL.createObjectURL;
-      URL.createObjectURL = (blob) => {
-        const url = create(blob);
-        blobs.set(url, blob);
-        return url;
-      };
-      HTMLAnchorElement.prototype.click = function() {
-        const name = this.download;
-        window.__downloads.push(blobs.get(this.href).arrayBuffer().then((buffer) => {
-          const bytes = new Uint8Array(buffer);
-          let text = '';
-          for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-          return { name, base64: btoa(text) };
-        }));
-      };
     });
+    // What the page hands to the browser to download is kept here, in every engine.
+    await this.tab.evaluate(keepHandedDownloads);
   }
 
   state() {

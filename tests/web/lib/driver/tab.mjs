@@ -28,6 +28,28 @@ export function prelude() {
   addEventListener('unhandledrejection', (event) => window.__errors.push(String(event.reason)));
 }
 
+// Keeps, in the page, what the page hands to the browser to download (a link with a download
+// name, clicked): each as a promise of its name and bytes in base64, in window.__downloads. The
+// page forbids fetching even its own blobs, so each blob is kept as it is made.
+export function keepHandedDownloads() {
+  window.__downloads = [];
+  const blobs = new Map(), create = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    const url = create(blob);
+    blobs.set(url, blob);
+    return url;
+  };
+  HTMLAnchorElement.prototype.click = function() {
+    const name = this.download;
+    window.__downloads.push(blobs.get(this.href).arrayBuffer().then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return { name, base64: btoa(text) };
+    }));
+  };
+}
+
 export class Tab {
   constructor(engine) {
     this.engine = engine;

@@ -4,11 +4,12 @@
 import { execFile, spawn } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
 import { promisify } from 'node:util';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { crop, decodePng, encodePng } from '../png.mjs';
 import { recordingProxy } from './recording_proxy.mjs';
-import { Tab, Unsupported, prelude } from './tab.mjs';
+import { Tab, Unsupported, keepHandedDownloads, prelude } from './tab.mjs';
 import { WebDriverSession, startDriver } from './webdriver_http.mjs';
 
 export const miniBrowser = process.env.VELLUMIO_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -262,12 +263,24 @@ class WebKitTab extends Tab {
     throw new Unsupported('webkit: the driver has no access to the accessibility tree');
   }
 
-  catchDownloads() {
-    throw new Unsupported('webkit: MiniBrowser under WebKitWebDriver saves no download');
+  // MiniBrowser under the driver saves no download, so what the page hands to the browser is
+  // caught in the page (its name and bytes) and written into folder.
+  async catchDownloads(folder) {
+    mkdirSync(folder, { recursive: true });
+    await this.evaluate(keepHandedDownloads);
+    let taken = 0;
+    return async (timeout = 30000) => {
+      const { name, base64 } = await this.waitFor((index) => window.__downloads[index], taken, { timeout });
+      ++taken;
+      const file = path.join(folder, `webkit-${name}`);
+      writeFileSync(file, Buffer.from(base64, 'base64'));
+      return { name, file };
+    };
   }
 
   async close() {
-    await this.owner.use(this.handle);
+    // MiniBrowser ends the whole session when a window is closed in full-screen mode.
+    await this.evaluate(() => document.fullscreenElement && document.exitFullscreen()).catch(() => {});
     await this.owner.session.command('DELETE', '/window');
     this.owner.current = null;
     await this.owner.use(this.owner.first);
