@@ -9,7 +9,7 @@ import { makeCard, makeLanguage, makePage, render, stillManifest, toneWav, work,
 import { grow, mismatch, paste } from './lib/images.mjs';
 import { openCard } from './lib/browser.mjs';
 import { it, launchBrowser } from './lib/engines.mjs';
-import { labelBoxes, textAreas } from './lib/text_areas.mjs';
+import { labelBoxes, panelBox, textAreas } from './lib/text_areas.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -50,7 +50,10 @@ describe('every card ends well', () => {
     try {
       assert.equal(await got.tab.evaluate(() => window.vellumio.loaded), true);
       const shot = await got.shot(path.join(work, 'long-link.png'));
-      assert.equal(mismatch(shot, await want.shot()), null, 'the long link shows otherwise than a shorter one');
+      // The message panel is a text control, which WebKit draws a shade apart from one window to
+      // the next; the labels are the engine's and must match.
+      const panel = grow(await panelBox(got), 2);
+      assert.equal(mismatch(shot, await want.shot(), [panel]), null, 'the long link shows otherwise than a shorter one');
       // The link itself is compared above, in the same browser: against the renderer, its
       // hundreds of glyphs drift with each browser's text advances, so it is left out there.
       const labels = labelBoxes(card);
