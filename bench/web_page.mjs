@@ -52,9 +52,8 @@ for (const [engine, launch] of Object.entries(engines)) {
       late ||= already;
       await tab.close();
     }
-    const goal = engine === 'chromium' ? ` (goal <= ${kFirstFrameGoalMs} ms)` : '';
     console.log(`first frame of the demo card${bare ? ' (a bare block)' : ''} in ${engine}: ${late ? 'at most ' : ''}` +
-      `${median(times).toFixed(0)} ms median of ${kRuns} (${times.map((t) => t.toFixed(0)).join(', ')}) after navigation start${goal}`);
+      `${median(times).toFixed(0)} ms median of ${kRuns} (${times.map((t) => t.toFixed(0)).join(', ')}) after navigation start (goal <= ${kFirstFrameGoalMs} ms)`);
   } finally {
     await browser.close();
   }

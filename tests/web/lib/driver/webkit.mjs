@@ -15,13 +15,15 @@ import { WebDriverSession, startDriver } from './webdriver_http.mjs';
 export const miniBrowser = process.env.VELLUMIO_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const kDriver = process.env.VELLUMIO_WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver';
 
-// WebDriver's key codes for the keys the tests press; the table has no context-menu key.
+// WebDriver's key codes for the keys the tests press.
 const kKeys = {
   Escape: '\uE00C', Enter: '\uE007', Shift: '\uE008', Control: '\uE009', Alt: '\uE00A', Tab: '\uE004',
   ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', F10: '\uE03A',
   Space: ' ', KeyA: 'a',
 };
 const kButtons = { left: 0, middle: 1, right: 2 };
+// Keys that WebDriver lacks, pressed through the X server instead, by their X names.
+const kXKeys = { ContextMenu: 'Menu' };
 
 // WebKitWebDriver releases every button as the left one, so after a right click the page would
 // see the right button held for ever; right clicks go through the X server instead, as a
@@ -199,6 +201,7 @@ class WebKitTab extends Tab {
   }
 
   press(key) {
+    if (kXKeys[key]) return xdotool(this.owner.env, 'windowfocus', '--sync', this.xWindow, 'key', kXKeys[key]);
     const value = this.key(key);
     return this.keyActions([{ type: 'keyDown', value }, { type: 'keyUp', value }]);
   }
