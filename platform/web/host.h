@@ -12,7 +12,7 @@ enum class HostEventType : int32_t {
   MouseDown = 1,  // window, button (0 left, 1 right, 2 middle), x, y (client coordinates)
   MouseMove = 2,  // window, x, y
   MouseUp = 3,    // window, button, x, y
-  KeyDown = 4,    // window, virtual-key code, 1 with Shift held
+  KeyDown = 4,    // 0 (the active window), virtual-key code, 1 with Shift held
   Close = 5,      // window
   MenuChosen = 6, // item id, 0 when dismissed
   BoxClosed = 7,  // the message box's OK

@@ -203,19 +203,12 @@ var VellumioHost = {
         }
         return;
       }
-      var target = null, card = null;
-      for (var id in VHost.windows) {
-        var win = VHost.windows[id];
-        if (win.role == 0) card = win;
-        if (win.role == 2 && !win.element.hidden) target = win;
-      }
-      target = target || card;
-      if (!target) return;
-      // The engine decides what a key means; the browser's own menu keys are kept from it.
+      // The engine decides what a key means and which window it goes to; the browser's own menu
+      // keys are kept from it.
       if (event.key == 'ContextMenu' || event.key == 'F10') event.preventDefault();
       else if (event.target && event.target.tagName == 'TEXTAREA') return;
       if (event.key == 'Escape') event.preventDefault();
-      VHost.push(4, target.id, event.keyCode, event.shiftKey ? 1 : 0);
+      VHost.push(4, 0, event.keyCode, event.shiftKey ? 1 : 0);
     },
 
     // The engine hands every text over in UTF-8, converted from the card's code page.
