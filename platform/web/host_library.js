@@ -227,16 +227,22 @@ var VellumioHost = {
       }
       return VHost.scratch;
     },
-    metrics: function(text, font) {
-      var context = VHost.context();
-      context.font = font;
+    // A line of text's width, and its font's ascent and height rounded to whole pixels as the
+    // system rounds them. Engines round the font's box at the size asked, each its own way
+    // (Firefox up, Chromium and WebKit to the nearest), so it is measured at a large size and scaled.
+    metrics: function(text, face, pixels, bold) {
+      var context = VHost.context(), large = 1024;
+      context.font = VHost.font(face, large, bold);
       var m = context.measureText(text);
       var ascent = m.fontBoundingBoxAscent, descent = m.fontBoundingBoxDescent;
       if (ascent === undefined) {
         ascent = m.actualBoundingBoxAscent;
         descent = m.actualBoundingBoxDescent;
       }
-      return { width: Math.ceil(m.width), ascent: Math.ceil(ascent), height: Math.ceil(ascent) + Math.ceil(descent) };
+      ascent = Math.round(ascent * pixels / large);
+      context.font = VHost.font(face, pixels, bold);
+      var width = Math.ceil(context.measureText(text).width);
+      return { width: width, ascent: ascent, height: ascent + Math.round(descent * pixels / large) };
     },
     // The bytes of a block of the page until the engine takes them; then the page lets go of
     // them, and of the block's text, so that the card is not held in the page many times over.
@@ -563,18 +569,18 @@ var VellumioHost = {
 
   host_text_measure__deps: ['$VHost'],
   host_text_measure: function(text, length, face, pixels, bold, size) {
-    var m = VHost.metrics(VHost.text(text, length), VHost.font(UTF8ToString(face), pixels, bold));
+    var m = VHost.metrics(VHost.text(text, length), UTF8ToString(face), pixels, bold);
     HEAP32[size >> 2] = m.width;
     HEAP32[(size >> 2) + 1] = m.height;
   },
   host_text_alpha__deps: ['$VHost'],
   host_text_alpha: function(text, length, face, pixels, bold, underline, fromX, fromY, alpha, width, height) {
-    var value = VHost.text(text, length), font = VHost.font(UTF8ToString(face), pixels, bold);
-    var m = VHost.metrics(value, font), context = VHost.context(), canvas = context.canvas;
+    var value = VHost.text(text, length), name = UTF8ToString(face);
+    var m = VHost.metrics(value, name, pixels, bold), context = VHost.context(), canvas = context.canvas;
     if (canvas.width < width) canvas.width = width;
     if (canvas.height < height) canvas.height = height;
     context.clearRect(0, 0, width, height);
-    context.font = font;
+    context.font = VHost.font(name, pixels, bold);
     context.fillStyle = '#000';
     context.textBaseline = 'alphabetic';
     context.fillText(value, -fromX, m.ascent - fromY);

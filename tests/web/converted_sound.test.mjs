@@ -19,13 +19,16 @@ function makePageOf(card) {
   return { page, run: tool('web', card, '-o', page) };
 }
 
-// Every audio element the page starts, newest last, seen from the test.
+// Every audio element the page starts, newest last, seen from the test; each remembers where it
+// stood when it began to play (a sound may end before the test looks again: a browser without an
+// audio device plays it out at once).
 async function watchAudio(card) {
   await card.tab.evaluate(() => {
     window.__played = [];
     const play = HTMLMediaElement.prototype.play;
     HTMLMediaElement.prototype.play = function () {
       window.__played.push(this);
+      this.addEventListener('playing', () => { this.startedAt ??= this.currentTime; }, { once: true });
       return play.call(this);
     };
   });
@@ -34,8 +37,7 @@ async function watchAudio(card) {
 function newestAudio(card) {
   return card.tab.evaluate(() => {
     const audio = window.__played.at(-1);
-    return audio && { paused: audio.paused, ended: audio.ended, time: audio.currentTime,
-                      duration: audio.duration, starts: window.__played.length };
+    return audio && { paused: audio.paused, ended: audio.ended, duration: audio.duration };
   });
 }
 
@@ -86,9 +88,9 @@ describe('a MIDI sound converted for the page', () => {
       assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
 
       await card.choose('Play');
-      await waitForAudio(card, () => window.__played.length >= 2 && !window.__played.at(-1).paused);
-      const again = await newestAudio(card);
-      assert.ok(again.time < 0.5, `restarted at ${again.time} s`);
+      await waitForAudio(card, () => window.__played.length >= 2 && window.__played.at(-1).startedAt !== undefined);
+      const again = await card.tab.evaluate(() => window.__played.at(-1).startedAt);
+      assert.ok(again < 0.5, `restarted at ${again} s`);
 
       await waitForAudio(card, () => window.__played.at(-1).ended);
       assert.deepEqual(playStop(await card.openMenu()), ['Play enabled', 'Stop greyed']);
