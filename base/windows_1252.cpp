@@ -74,4 +74,19 @@ std::optional<std::string> Utf8ToWindows1252(std::string_view text) {
   return out;
 }
 
+std::string Utf8ToWindows1252Lossy(std::string_view text) {
+  constexpr char kDefaultCharacter = '?';
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    std::optional<char32_t> c = NextCodePoint(text, i);
+    // A malformed sequence costs its lead byte only, so the text after it still reads.
+    if (!c) i = start + 1;
+    std::optional<char> byte = c ? ByteOf(*c) : std::nullopt;
+    out.push_back(byte.value_or(kDefaultCharacter));
+  }
+  return out;
+}
+
 }  // namespace base

@@ -18,4 +18,8 @@ std::string Windows1252ToUtf8(std::string_view text);
 // Nothing when the UTF-8 text is malformed or holds a character that Windows-1252 lacks.
 std::optional<std::string> Utf8ToWindows1252(std::string_view text);
 
+// What an ANSI window makes of typed Unicode text: each character the code page lacks, and each
+// malformed sequence, becomes one "?" (Windows' default character, without its best-fit guesses).
+std::string Utf8ToWindows1252Lossy(std::string_view text);
+
 }  // namespace base

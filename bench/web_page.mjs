@@ -1,6 +1,7 @@
 // The card page's numbers beside their goals: its own weight, the demo card's first frame in
-// Chromium, Firefox and WebKit, and the 1000-sprite animation scene in headless Chromium against
-// natively.
+// Chromium, Firefox and WebKit, the main thread's share of one core while the demo card is shown
+// (beside a plain canvas animation of the same frame rate), and the 1000-sprite animation scene in
+// headless Chromium against natively.
 //   node bench/web_page.mjs NATIVE_MS SCENE_JS
 // NATIVE_MS is the native median of one tick + DrawAll of that scene (bench/animation_bench),
 // SCENE_JS the same scene built for the browser (bench/web/web_animation_bench.cpp).
@@ -17,6 +18,7 @@ const kWeightGoalKb = 400;
 const kFirstFrameGoalMs = 300;
 const kAnimationGoalRatio = 2;
 const kRuns = 7;
+const kShownSeconds = 10;
 
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
@@ -59,8 +61,70 @@ for (const [engine, launch] of Object.entries(engines)) {
   }
 }
 
+// The main thread's time (Chromium's TaskDuration) over a while, as a share of one core, and the
+// frames put on the page's canvases in that while.
+async function mainThreadShare(tab) {
+  const cdp = await tab.createCDPSession();
+  await cdp.send('Performance.enable');
+  const taskSeconds = async () =>
+    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const frames = () => tab.evaluate(() => window.framesPut);
+  const [busy0, frames0, wall0] = [await taskSeconds(), await frames(), performance.now()];
+  await new Promise((resolve) => setTimeout(resolve, kShownSeconds * 1000));
+  const [busy1, frames1, wall1] = [await taskSeconds(), await frames(), performance.now()];
+  const seconds = (wall1 - wall0) / 1000;
+  return { share: (busy1 - busy0) / seconds, fps: (frames1 - frames0) / seconds };
+}
+
+// Counts what is put on any canvas, in the page and in the plain animation alike.
+const countFrames = () => {
+  window.framesPut = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+    window.framesPut++;
+    return put.apply(this, args);
+  };
+};
+
+// The plain animation: a canvas of the card's size whose whole image changes at the given rate.
+const plainAnimation = (width, height, fps) => `<!doctype html><body style="margin:0;background:#000">
+<canvas id="c" width="${width}" height="${height}"></canvas><script>
+const context = document.getElementById('c').getContext('2d');
+const image = context.createImageData(${width}, ${height});
+let frame = 0;
+setInterval(() => {
+  image.data.fill(frame++ & 255);
+  context.putImageData(image, 0, 0);
+}, ${1000 / fps});
+</script>`;
+
 const browser = await launchChromium();
 try {
+  const context = await browser.createBrowserContext();
+  const shown = await context.newPage();
+  await shown.setViewport({ width: 1024, height: 768 });
+  await shown.evaluateOnNewDocument(countFrames);
+  await shown.goto(pathToFileURL(page).href);
+  const size = await shown.evaluate(() => window.vellumio.ready.then(() => {
+    const canvas = document.getElementById('card');
+    return { width: canvas.width, height: canvas.height };
+  }));
+  const card = await mainThreadShare(shown);
+  await context.close();
+  const plainPage = path.join(path.dirname(page), 'plain_animation.html');
+  writeFileSync(plainPage, plainAnimation(size.width, size.height, Math.max(1, card.fps)));
+  const plainContext = await browser.createBrowserContext();
+  const plainTab = await plainContext.newPage();
+  await plainTab.setViewport({ width: 1024, height: 768 });
+  await plainTab.evaluateOnNewDocument(countFrames);
+  await plainTab.goto(pathToFileURL(plainPage).href);
+  const plain = await mainThreadShare(plainTab);
+  await plainContext.close();
+  const percent = (share) => `${(share * 100).toFixed(1)} %`;
+  console.log(`main thread while the demo card is shown in chromium: ${percent(card.share)} of one core at ` +
+    `${card.fps.toFixed(1)} frames a second (goal <= a plain canvas animation at that rate: ` +
+    `${percent(plain.share)} at ${plain.fps.toFixed(1)} frames a second)`);
+
   // The scene's program prints its median once it has run.
   const scenePage = path.join(path.dirname(page), 'web_animation_bench.html');
   writeFileSync(scenePage, `<!doctype html><script src="${pathToFileURL(sceneScript).href}"></script>`);

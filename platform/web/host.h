@@ -1,5 +1,5 @@
-// The calls the engine makes into the page's host script (host_library.js). Texts are passed as
-// bytes in the system's ANSI code page (Windows-1252) with their length; the script converts.
+// The calls the engine makes into the page's host script (host_library.js). Texts cross as UTF-8
+// with their length: the engine converts the cards' Windows-1252 texts, the script shows them.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ enum class HostEventType : int32_t {
   MouseDown = 1,  // window, button (0 left, 1 right, 2 middle), x, y (client coordinates)
   MouseMove = 2,  // window, x, y
   MouseUp = 3,    // window, button, x, y
-  KeyDown = 4,    // window, virtual-key code, 1 with Shift held
+  KeyDown = 4,    // 0 (the active window), virtual-key code, 1 with Shift held
   Close = 5,      // window
   MenuChosen = 6, // item id, 0 when dismissed
   BoxClosed = 7,  // the message box's OK
@@ -58,7 +58,8 @@ void host_window_pixels(int32_t id, const uint32_t* rgba, int32_t width, int32_t
 void host_panel_create(int32_t id, int32_t window);
 void host_panel_destroy(int32_t id);
 void host_panel_set_text(int32_t id, const char* text, int32_t length);
-// Copies the panel's text into buffer (at most capacity bytes); returns its full length.
+// Copies the panel's text as typed (UTF-8) with an ending NUL into buffer when both fit in
+// capacity bytes; returns the text's length.
 int32_t host_panel_text(int32_t id, char* buffer, int32_t capacity);
 void host_panel_style(int32_t id, int32_t textColour, int32_t background, int32_t bold,
                       int32_t border, int32_t scrollBar, int32_t readOnly, int32_t visible,

@@ -27,9 +27,6 @@ var VellumioHost = {
 
     start: function() {
       VHost.page = window.vellumio;
-      VHost.decoder = new TextDecoder('windows-1252');
-      VHost.encoder = {};
-      for (var i = 0; i < 256; i++) VHost.encoder[VHost.decoder.decode(new Uint8Array([i]))] = i;
       VHost.desk = document.getElementById('desk');
       VHost.measure();
       VHost.page.tick = function() { return Math.floor(VHost.now()); };
@@ -209,32 +206,16 @@ var VellumioHost = {
         }
         return;
       }
-      var target = null, card = null;
-      for (var id in VHost.windows) {
-        var win = VHost.windows[id];
-        if (win.role == 0) card = win;
-        if (win.role == 2 && !win.element.hidden) target = win;
-      }
-      target = target || card;
-      if (!target) return;
-      // The engine decides what a key means; the browser's own menu keys are kept from it.
+      // The engine decides what a key means and which window it goes to; the browser's own menu
+      // keys are kept from it.
       if (event.key == 'ContextMenu' || event.key == 'F10') event.preventDefault();
       else if (event.target && event.target.tagName == 'TEXTAREA') return;
       if (event.key == 'Escape') event.preventDefault();
-      VHost.push(4, target.id, event.keyCode, event.shiftKey ? 1 : 0);
+      VHost.push(4, 0, event.keyCode, event.shiftKey ? 1 : 0);
     },
 
-    ansi: function(pointer, length) {
-      return VHost.decoder.decode(HEAPU8.subarray(pointer, pointer + length));
-    },
-    toAnsi: function(text) {
-      var bytes = new Uint8Array(text.length), n = 0;
-      for (var i = 0; i < text.length; i++) {
-        var code = VHost.encoder[text[i]];
-        bytes[n++] = code === undefined ? 63 : code;
-      }
-      return bytes.subarray(0, n);
-    },
+    // The engine hands every text over in UTF-8, converted from the card's code page.
+    text: function(pointer, length) { return length > 0 ? UTF8ToString(pointer, length) : ''; },
     colour: function(bgr) {
       return 'rgb(' + (bgr & 255) + ',' + ((bgr >> 8) & 255) + ',' + ((bgr >> 16) & 255) + ')';
     },
@@ -450,7 +431,7 @@ var VellumioHost = {
   host_window_front: function(id) { VHost.windows[id].element.style.zIndex = ++VHost.z; },
   host_window_text__deps: ['$VHost'],
   host_window_text: function(id, which, text, length) {
-    var win = VHost.windows[id], value = VHost.ansi(text, length);
+    var win = VHost.windows[id], value = VHost.text(text, length);
     if (which == 1) win.canvas.title = value;
     else if (win.title) {
       win.title.textContent = value;
@@ -501,16 +482,16 @@ var VellumioHost = {
   },
   host_panel_set_text__deps: ['$VHost'],
   host_panel_set_text: function(id, text, length) {
-    var panel = VHost.panels[id], value = VHost.ansi(text, length).replace(/\r\n/g, '\n');
+    var panel = VHost.panels[id], value = VHost.text(text, length);
     panel.area.value = value;
     // The message is the card's text alternative.
     if (panel.window.role == 0) panel.window.canvas.setAttribute('aria-label', value);
   },
   host_panel_text__deps: ['$VHost'],
   host_panel_text: function(id, buffer, capacity) {
-    var bytes = VHost.toAnsi(VHost.panels[id].area.value.replace(/\r?\n/g, '\r\n'));
-    HEAPU8.set(bytes.subarray(0, Math.min(capacity, bytes.length)), buffer);
-    return bytes.length;
+    var value = VHost.panels[id].area.value, length = lengthBytesUTF8(value);
+    if (length < capacity) stringToUTF8(value, buffer, capacity);
+    return length;
   },
   host_panel_style__deps: ['$VHost'],
   host_panel_style: function(id, text, background, bold, border, scrollBar, readOnly, visible, left, top, width, height) {
@@ -532,7 +513,7 @@ var VellumioHost = {
   host_menu_begin: function() { VHost.menuItemsToShow = []; },
   host_menu_item__deps: ['$VHost'],
   host_menu_item: function(id, flags, caption, length) {
-    VHost.menuItemsToShow.push({ id: id, flags: flags, caption: VHost.ansi(caption, length) });
+    VHost.menuItemsToShow.push({ id: id, flags: flags, caption: VHost.text(caption, length) });
   },
   host_menu_show__deps: ['$VHost'],
   host_menu_show: function(x, y) {
@@ -556,7 +537,7 @@ var VellumioHost = {
         if (!(flags & 1)) item.setAttribute('aria-disabled', 'true');
         item.dataset.id = entry.id;
         item.tabIndex = -1;
-        item.textContent = entry.caption.replace(/&(&?)/g, '$1');
+        item.textContent = entry.caption;
         item.addEventListener('click', function() { VHost.choose(item); });
         item.addEventListener('pointerenter', function() { item.focus(); });
       }
@@ -579,8 +560,8 @@ var VellumioHost = {
   host_message_box__deps: ['$VHost'],
   host_message_box: function(caption, captionLength, text, textLength) {
     var box = document.getElementById('card-alert');
-    box.querySelector('h2').textContent = VHost.ansi(caption, captionLength);
-    document.getElementById('card-error').textContent = VHost.ansi(text, textLength);
+    box.querySelector('h2').textContent = VHost.text(caption, captionLength);
+    document.getElementById('card-error').textContent = VHost.text(text, textLength);
     box.hidden = false;
     VHost.box = box;
     var ok = box.querySelector('button');
@@ -592,13 +573,13 @@ var VellumioHost = {
 
   host_text_measure__deps: ['$VHost'],
   host_text_measure: function(text, length, face, pixels, bold, size) {
-    var m = VHost.metrics(VHost.ansi(text, length), UTF8ToString(face), pixels, bold);
+    var m = VHost.metrics(VHost.text(text, length), UTF8ToString(face), pixels, bold);
     HEAP32[size >> 2] = m.width;
     HEAP32[(size >> 2) + 1] = m.height;
   },
   host_text_alpha__deps: ['$VHost'],
   host_text_alpha: function(text, length, face, pixels, bold, underline, fromX, fromY, alpha, width, height) {
-    var value = VHost.ansi(text, length), name = UTF8ToString(face);
+    var value = VHost.text(text, length), name = UTF8ToString(face);
     var m = VHost.metrics(value, name, pixels, bold), context = VHost.context(), canvas = context.canvas;
     if (canvas.width < width) canvas.width = width;
     if (canvas.height < height) canvas.height = height;
@@ -659,13 +640,13 @@ var VellumioHost = {
   host_open_link__deps: ['$VHost'],
   host_open_link: function(address, length) {
     // Only addresses the engine's web-address filter passed come here.
-    window.open(VHost.ansi(address, length), '_blank', 'noopener');
+    window.open(VHost.text(address, length), '_blank', 'noopener');
   },
   host_download__deps: ['$VHost'],
   host_download: function(name, nameLength, bytes, length) {
     var blob = new Blob([HEAPU8.subarray(bytes, bytes + length)], { type: 'application/octet-stream' });
     var link = document.createElement('a');
-    link.download = VHost.ansi(name, nameLength);
+    link.download = VHost.text(name, nameLength);
     link.href = URL.createObjectURL(blob);
     link.hidden = true;
     document.body.appendChild(link);

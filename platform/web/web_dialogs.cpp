@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/windows_1252.h"
+
 #include "platform/ascii_case.h"
 #include "platform/web/host.h"
 #include "platform/web/web_platform.h"
@@ -32,8 +34,9 @@ bool WebDialogs::AskSaveFileName(const SaveFileRequest& request, SaveFileAnswer&
 }
 
 void WebDialogs::ShowMessage(Window*, const std::string& caption, const std::string& text, MessageIcon) {
-  host_message_box(caption.data(), static_cast<int32_t>(caption.size()), text.data(),
-                   static_cast<int32_t>(text.size()));
+  const std::string shownCaption = base::Windows1252ToUtf8(caption), shownText = base::Windows1252ToUtf8(text);
+  host_message_box(shownCaption.data(), static_cast<int32_t>(shownCaption.size()), shownText.data(),
+                   static_cast<int32_t>(shownText.size()));
   desktop_.WaitUntil([this] { return desktop_.TakeBoxClosed(); });
 }
 

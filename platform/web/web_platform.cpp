@@ -221,7 +221,7 @@ void WebPlatform::Dispatch(const int32_t* event) {
     default:
       break;
   }
-  auto found = windows_.find(event[1]);
+  auto found = windows_.find(type == HostEventType::KeyDown ? ActiveWindowId() : event[1]);
   if (found == windows_.end()) return;
   WebWindow& window = *found->second;
   WindowHandlers& handlers = window.Handlers();
@@ -261,6 +261,15 @@ void WebPlatform::Dispatch(const int32_t* event) {
     default:
       break;
   }
+}
+
+int WebPlatform::ActiveWindowId() const {
+  // Keys go to the window the desktop would have active: the open modal one, else the card.
+  if (!modals_.empty()) return modals_.back()->Id();
+  for (const auto& [id, window] : windows_) {
+    if (window->Style().mainWindow) return id;
+  }
+  return 0;
 }
 
 WebWindow* WebPlatform::InputWindow(int id) {

@@ -110,6 +110,8 @@ class WebPlatform : public Platform {
   bool AcceptsInput(const WebWindow& window) const;
   // The browser's clock, which a held finger goes by even while the card's clock is frozen.
   static uint32_t BrowserTime();
+  // The window that keys go to (0 when there is none).
+  int ActiveWindowId() const;
   // The window of that id while it takes input, else null.
   WebWindow* InputWindow(int id);
   void MouseDown(int id, MouseButton button, int x, int y);

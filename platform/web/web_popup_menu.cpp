@@ -1,9 +1,24 @@
 #include "platform/web/web_popup_menu.h"
 
+#include "base/windows_1252.h"
 #include "platform/web/host.h"
 #include "platform/web/web_platform.h"
 
 namespace platform::web {
+namespace {
+
+// The caption as the page shows it: a page menu has no keyboard accelerators, so their marks go
+// ("&&" stands for one "&").
+std::string ShownCaption(const std::string& caption) {
+  std::string shown;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && ++i == caption.size()) break;
+    shown += caption[i];
+  }
+  return base::Windows1252ToUtf8(shown);
+}
+
+}  // namespace
 
 void WebPopupMenu::AddItem(int id, const std::string& caption) { items_.push_back({id, caption}); }
 
@@ -28,7 +43,8 @@ std::optional<int> WebPopupMenu::Show(int screenX, int screenY) {
   host_menu_begin();
   for (const Item& item : items_) {
     const int flags = item.id == 0 ? 4 : (item.enabled ? 1 : 0) | (item.checked ? 2 : 0);
-    host_menu_item(item.id, flags, item.caption.data(), static_cast<int32_t>(item.caption.size()));
+    const std::string caption = ShownCaption(item.caption);
+    host_menu_item(item.id, flags, caption.data(), static_cast<int32_t>(caption.size()));
   }
   desktop_.TakeMenuChoice();
   host_menu_show(screenX, screenY);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/windows_1252.h"
+
 #include "platform/web/host.h"
 #include "platform/web/web_platform.h"
 
@@ -18,19 +20,39 @@ WebTextPanel::~WebTextPanel() {
   host_panel_destroy(id_);
 }
 
+namespace {
+
+// A textarea breaks its lines with "\n" alone; an edit control, as the card keeps them, with "\r\n".
+std::string Replaced(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    if (text.substr(at, from.size()) == from) {
+      out += to;
+      at += from.size();
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void WebTextPanel::SetText(const std::string& text) {
-  host_panel_set_text(id_, text.data(), static_cast<int32_t>(text.size()));
+  const std::string shown = Replaced(base::Windows1252ToUtf8(text), "\r\n", "\n");
+  host_panel_set_text(id_, shown.data(), static_cast<int32_t>(shown.size()));
 }
 
 std::string WebTextPanel::Text() const {
-  std::string text(256, '\0');
-  int32_t length = host_panel_text(id_, text.data(), static_cast<int32_t>(text.size()));
-  if (length > static_cast<int32_t>(text.size())) {
-    text.resize(static_cast<size_t>(length));
-    length = host_panel_text(id_, text.data(), length);
+  std::string typed(256, '\0');
+  int32_t length = host_panel_text(id_, typed.data(), static_cast<int32_t>(typed.size()));
+  if (length >= static_cast<int32_t>(typed.size())) {
+    typed.resize(static_cast<size_t>(length) + 1);
+    length = host_panel_text(id_, typed.data(), length + 1);
   }
-  text.resize(static_cast<size_t>(std::max<int32_t>(0, std::min<int32_t>(length, static_cast<int32_t>(text.size())))));
-  return text;
+  typed.resize(static_cast<size_t>(std::clamp<int32_t>(length, 0, static_cast<int32_t>(typed.size()) - 1)));
+  return base::Utf8ToWindows1252Lossy(Replaced(typed, "\n", "\r\n"));
 }
 
 void WebTextPanel::SendStyle() {

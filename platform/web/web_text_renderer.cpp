@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/windows_1252.h"
+
 #include "platform/web/host.h"
 
 namespace platform::web {
@@ -18,7 +20,8 @@ uint8_t Blend(uint32_t over, uint32_t under, uint32_t alpha) {
 
 Size WebTextRenderer::Measure(const std::string& text, const FontSpec& font) {
   int32_t size[2] = {0, 0};
-  host_text_measure(text.data(), static_cast<int32_t>(text.size()), font.name.c_str(), PixelSize(font),
+  const std::string shown = base::Windows1252ToUtf8(text);
+  host_text_measure(shown.data(), static_cast<int32_t>(shown.size()), font.name.c_str(), PixelSize(font),
                     font.bold, size);
   return {size[0], size[1]};
 }
@@ -39,7 +42,8 @@ void WebTextRenderer::Draw(gfx::Bitmap& target, int x, int y, const std::string&
   // would need a canvas larger than the browser allows.
   const int width = right - left, height = bottom - top;
   coverage_.assign(static_cast<size_t>(width) * height, 0);
-  host_text_alpha(text.data(), static_cast<int32_t>(text.size()), font.name.c_str(), PixelSize(font), font.bold,
+  const std::string shown = base::Windows1252ToUtf8(text);
+  host_text_alpha(shown.data(), static_cast<int32_t>(shown.size()), font.name.c_str(), PixelSize(font), font.bold,
                   font.underline, left - x, top - y, coverage_.data(), width, height);
   const gfx::Pixel pixel = gfx::PixelFromColour(colour);
   for (int row = top; row < bottom; ++row) {

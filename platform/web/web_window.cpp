@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/windows_1252.h"
 #include "platform/web/host.h"
 #include "platform/web/web_platform.h"
 
@@ -58,11 +59,13 @@ void WebWindow::SetParent(Window* parent) {
 void WebWindow::BringToFront() { host_window_front(id_); }
 
 void WebWindow::SetCaption(const std::string& caption) {
-  host_window_text(id_, 0, caption.data(), static_cast<int32_t>(caption.size()));
+  const std::string shown = base::Windows1252ToUtf8(caption);
+  host_window_text(id_, 0, shown.data(), static_cast<int32_t>(shown.size()));
 }
 
 void WebWindow::SetTooltip(const std::string& text) {
-  host_window_text(id_, 1, text.data(), static_cast<int32_t>(text.size()));
+  const std::string shown = base::Windows1252ToUtf8(text);
+  host_window_text(id_, 1, shown.data(), static_cast<int32_t>(shown.size()));
 }
 
 void WebWindow::SetCursorShape(CursorShape shape) { host_window_cursor(id_, static_cast<int32_t>(shape)); }

@@ -32,4 +32,19 @@ TEST(Windows1252Test, TextItCannotHoldIsRefused) {
   for (const std::string& text : refused) EXPECT_EQ(base::Utf8ToWindows1252(text), std::nullopt) << text;
 }
 
+TEST(Windows1252Test, TypedTextOutsideTheCodePageBecomesQuestionMarks) {
+  const struct {
+    std::string typed, kept;
+  } cases[] = {
+      {"caf\u00E9 \u20AC5", "caf\xE9 \x80" "5"s},   // all in the code page
+      {"\u4E2D\u6587", "??"},                       // one mark a character, not a byte
+      {"hi \U0001F600!", "hi ?!"},                   // outside the BMP: one character too
+      {"a\xC3" "b"s, "a?b"},                         // cut short: the rest still reads
+      {"\xC0\xAF"s, "??"},                           // overlong
+      {"\xED\xA0\x80x"s, "???x"},                   // a surrogate
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(base::Utf8ToWindows1252Lossy(c.typed), c.kept) << c.typed;
+}
+
 }  // namespace

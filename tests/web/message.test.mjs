@@ -40,7 +40,9 @@ describe('the message and the copy', () => {
     const shown = await openCard(browser, page, { at: 0 });
     try {
       const nextDownload = await shown.tab.catchDownloads(path.join(work, 'downloads'));
-      const edited = 'Edited in the browser\nwith a second line';
+      // Typed text outside the card's code page becomes what the Windows player keeps of it.
+      const edited = 'Edited in the browser: caf\u00e9 \u2013 \u4e2d\u6587\nwith a second line';
+      const kept = 'Edited in the browser: caf\u00e9 \u2013 ??\nwith a second line';
       await shown.tab.clickElement('textarea#card-message', { count: 3 });
       await shown.tab.keyDown('Control');
       await shown.tab.press('KeyA');
@@ -52,7 +54,7 @@ describe('the message and the copy', () => {
       assert.match(download.name, /\.exe$/);
 
       const copy = inspect(download.file);
-      assert.equal(copy.card.pMessage.replace(/\r\n/g, '\n'), edited);
+      assert.equal(copy.card.pMessage.replace(/\r\n/g, '\n'), kept);
       const player = readFileSync(playerPath);
       assert.equal(copy.blockOffset, statSync(playerPath).size, 'the copy\'s block does not follow the player');
       assert.ok(readFileSync(download.file).subarray(0, player.length).equals(player), 'the copy\'s player differs');
