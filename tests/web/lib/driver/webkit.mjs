@@ -19,7 +19,7 @@ const kDriver = process.env.VELLUMIO_WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver'
 const kKeys = {
   Escape: '\uE00C', Enter: '\uE007', Shift: '\uE008', Control: '\uE009', Alt: '\uE00A', Tab: '\uE004',
   ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', F10: '\uE03A',
-  Space: ' ', KeyA: 'a',
+  Space: ' ',
 };
 const kButtons = { left: 0, middle: 1, right: 2 };
 // Keys that WebDriver lacks, pressed through the X server instead, by their X names.
@@ -48,6 +48,8 @@ export async function webkit({ autoplay = false } = {}) {
   const driver = await startDriver(kDriver, env);
   try {
     const session = await WebDriverSession.create(driver.base, {
+      // A script may wait as long as the other engines' drivers wait for an answer.
+      timeouts: { script: 60000 },
       'webkitgtk:browserOptions': {
         binary: miniBrowser,
         // Nothing may leave the machine, whatever a page tries: every request goes to the
@@ -195,7 +197,7 @@ class WebKitTab extends Tab {
   }
 
   key(key) {
-    const value = kKeys[key] ?? (key.length === 1 ? key : null);
+    const value = kKeys[key] ?? (key.length === 1 ? key : /^(Key|Digit)(.)$/.exec(key)?.[2].toLowerCase() ?? null);
     if (value === null) throw new Unsupported(`webkit: WebDriver has no key "${key}" to press`);
     return value;
   }
