@@ -91,7 +91,9 @@ bool DesignerSession::Make(const std::string& manifest, Preview& preview, std::s
   preview.notes = std::move(made.notes);
   preview.window = made.window;
   preview.fits = making::FitsOn(made.window, screen_);
+  preview.fit = made.fit;
   Inspect(preview.block, preview);
+  shown_ = {preview.settings, preview.pictureInset, preview.fit};
   return true;
 }
 
