@@ -113,6 +113,7 @@ bool DesignerSession::PreviewOf(const std::string& card, std::string& page, std:
   card_page::CardPageParts parts;
   parts.cardName = "card.exe";
   parts.card = card;
+  parts.packing = document::CompressionLevel::None;
   return card_page::MakeCardPage(previewShell_, parts, page, error);
 }
 
