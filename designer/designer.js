@@ -139,26 +139,9 @@
 
   // ---- The preview.
   $('preview').addEventListener('load', function() {
-    leaveByTab($('preview'));
     var inner = $('preview').contentWindow.vellumio;
     (inner ? inner.ready : Promise.resolve()).then(function() { page.previewShown = true; });
   });
-  // Tab in the card moves between its own parts, as on Windows; in the designer it leaves the
-  // preview for the control beside it, so that the keyboard is never caught there.
-  function leaveByTab(frame) {
-    frame.contentWindow.addEventListener('keydown', function(event) {
-      if (event.key != 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      var all = Array.prototype.filter.call(document.querySelectorAll('button, input, select, textarea, iframe'), function(control) {
-        return !control.disabled && control.tabIndex >= 0 && control.getClientRects().length > 0;
-      });
-      var next = all[all.indexOf(frame) + (event.shiftKey ? -1 : 1)];
-      // The keys follow the focus only once this page's window has it back from the card's.
-      window.focus();
-      if (next) next.focus();
-    }, true);
-  }
   function show(result) {
     page.previewShown = false;
     $('preview').srcdoc = result.page;

@@ -282,8 +282,8 @@ describe('the designer', () => {
       throw new Error(`the keyboard does not reach ${id}`);
     };
     try {
-      // Through the toolbar and the preview to the first sprite, moved by the arrow keys.
-      await tabTo('preview');
+      // Past the preview (the card's own Tab would keep the keys there) to the first sprite,
+      // moved by the arrow keys.
       await tabTo('.sprite');
       const index = await tab.evaluate(() => Number(document.activeElement.dataset.effect));
       const before = (await designer.state()).sprites[index];
@@ -303,7 +303,8 @@ describe('the designer', () => {
       await tab.press('Enter');
       await tab.waitFor((n) => (window.vellumioDesigner.state().manifest.bands || []).length === n + 1, bands);
       await designer.made();
-      await tabTo('save-windows');
+      // Back through the controls and the sprites to the toolbar.
+      await tabTo('save-windows', true);
       await tab.press('Enter');
       await tab.waitFor(() => window.__downloads.length === 1);
       const [exe] = await designer.downloads();
