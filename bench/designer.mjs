@@ -1,8 +1,8 @@
 // The designer's numbers beside their goals: its weight with the player, the time to ready with
 // the example card's preview shown, from a change to the preview showing it, and "Save for
 // Windows" of the demo card to the download.
-//   node bench/designer.mjs DESIGNER.html
-import { statSync } from 'node:fs';
+//   node bench/designer.mjs DESIGNER.html DEMO-CARD.exe
+import { readFileSync, statSync } from 'node:fs';
 import os from 'node:os';
 import { pathToFileURL } from 'node:url';
 import { launchChromium } from '../tests/web/lib/driver/chromium.mjs';
@@ -16,7 +16,7 @@ const kChanges = 20;
 
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 const list = (values) => values.map((t) => t.toFixed(0)).join(', ');
-const designer = process.argv[2];
+const [designer, demoCard] = process.argv.slice(2);
 
 console.log(`machine load: ${os.loadavg()[0].toFixed(2)} (1 min average) on ${os.cpus().length} cores`);
 console.log(`designer weight with the player: ${(statSync(designer).size / 1e6).toFixed(2)} MB (goal <= ${kWeightGoalMb} MB)`);
@@ -35,6 +35,17 @@ try {
   }
   console.log(`ready with the example's preview: ${median(ready).toFixed(0)} ms median of ${kRuns} (${list(ready)}) ` +
     `after navigation start (goal <= ${kReadyGoalMs} ms)`);
+
+  // The demo card opened as a person opens it.
+  await tab.evaluate(async (base64) => {
+    const input = document.getElementById('open-card'), transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'demo-card.exe'));
+    input.files = transfer.files;
+    input.dispatchEvent(new Event('change'));
+    while (!/Opened/.test(document.getElementById('status').textContent) || !window.vellumioDesigner.previewShown) {
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+  }, readFileSync(demoCard).toString('base64'));
 
   // Each change as a person makes it: a letter typed in the message, a frame style chosen.
   const changes = await tab.evaluate(async (count) => {

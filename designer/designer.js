@@ -143,19 +143,23 @@
     (inner ? inner.ready : Promise.resolve()).then(function() { page.previewShown = true; });
   });
   function show(result) {
+    page.previewShown = false;
+    $('preview').srcdoc = result.page;
+    layOut(result);
+    showFindings(result);
+  }
+  // The preview at the card's size, or scaled down to the stage's width on a narrower screen.
+  function layOut(result) {
     var frame = $('preview'), width = result.window[0], height = result.window[1];
     var room = Math.max(160, $('stage').clientWidth);
     var scale = Math.min(1, room / width);
     frame.style.width = Math.floor(width * scale) + 'px';
     frame.style.height = Math.floor(height * scale) + 'px';
-    page.previewShown = false;
-    frame.srcdoc = result.page;
     page.previewScale = scale;
     var note = $('scale-note');
     note.hidden = scale >= 1;
     note.textContent = scale < 1 ? 'Shown at ' + Math.round(scale * 100) + '% of its size: this screen is narrower than the card (' + width + ' x ' + height + ').' : '';
     showSprites(result, scale);
-    showFindings(result);
   }
 
   function showFindings(result) {
@@ -205,7 +209,7 @@
       box.title = 'Sprite ' + (sprite.effect + 1) + ': drag it, or move it with the arrow keys';
       box.dataset.effect = sprite.effect;
       place(box, sprite.x, sprite.y, sprite, scale);
-      dragging(box, sprite, result.pictureInset, scale);
+      dragging(box, sprite, scale);
       box.addEventListener('keydown', function(event) {
         var step = event.shiftKey ? 10 : 1, dx = 0, dy = 0;
         if (event.key == 'ArrowLeft') dx = -step;
@@ -214,7 +218,7 @@
         else if (event.key == 'ArrowDown') dy = step;
         else return;
         event.preventDefault();
-        moveSprite(sprite.effect, sprite.x - result.pictureInset + dx, sprite.y - result.pictureInset + dy);
+        moveSprite(sprite.effect, sprite.x + dx, sprite.y + dy);
       });
       layer.appendChild(box);
     });
@@ -225,7 +229,7 @@
     box.style.width = Math.max(8, sprite.width * scale) + 'px';
     box.style.height = Math.max(8, sprite.height * scale) + 'px';
   }
-  function dragging(box, sprite, inset, scale) {
+  function dragging(box, sprite, scale) {
     var start = null;
     box.addEventListener('pointerdown', function(event) {
       event.preventDefault();
@@ -247,18 +251,16 @@
       var at = moved(event);
       start = null;
       box.classList.remove('dragging');
-      if (at[0] != sprite.x || at[1] != sprite.y) moveSprite(sprite.effect, at[0] - inset, at[1] - inset);
+      if (at[0] != sprite.x || at[1] != sprite.y) moveSprite(sprite.effect, at[0], at[1]);
     });
     box.addEventListener('pointercancel', function() {
       start = null;
       place(box, sprite.x, sprite.y, sprite, scale);
     });
   }
+  // x and y: where the sprite goes in the card window as the preview shows it at full size.
   function moveSprite(index, x, y) {
-    var effect = JSON.parse(work.manifest).effects[index];
-    effect.x = x;
-    effect.y = y;
-    if (edit({ op: 'set', path: '/effects/' + index, value: effect }, 'sprite-' + index)) {
+    if (edit({ op: 'placeSprite', effect: index, x: x, y: y }, 'sprite-' + index)) {
       var again = document.querySelector('.sprite[data-effect="' + index + '"]');
       if (again) again.focus();
     }
@@ -374,19 +376,10 @@
       var actions = document.createElement('div');
       actions.className = 'actions';
       box.appendChild(actions);
-      if (i > 0) button(actions, 'Move band ' + n + ' up', 'band-' + n + '-up', function() { bandEdit({ op: 'move', path: at, to: i - 1 }); });
-      if (i < bands.length - 1) button(actions, 'Move band ' + n + ' down', 'band-' + n + '-down', function() { bandEdit({ op: 'move', path: at, to: i + 1 }); });
-      button(actions, 'Remove band ' + n, 'band-' + n + '-remove', function() { bandEdit({ op: 'remove', path: at }); });
+      if (i > 0) button(actions, 'Move band ' + n + ' up', 'band-' + n + '-up', function() { edit({ op: 'move', path: at, to: i - 1 }, 'add-band'); });
+      if (i < bands.length - 1) button(actions, 'Move band ' + n + ' down', 'band-' + n + '-down', function() { edit({ op: 'move', path: at, to: i + 1 }, 'add-band'); });
+      button(actions, 'Remove band ' + n, 'band-' + n + '-remove', function() { edit({ op: 'remove', path: at }, 'add-band'); });
     }); });
-  }
-  // Band edits work on the bands the card shows, written out into the manifest first.
-  function bandEdit(change) {
-    var manifest = JSON.parse(work.manifest);
-    if (!manifest.bands) {
-      var written = answer(call('designer_edit', [work.manifest, JSON.stringify({ op: 'set', path: '/bands', value: work.settings.bands || [] })]));
-      if (written.ok) work.manifest = written.manifest;
-    }
-    edit(change, 'add-band');
   }
 
   function listSprites() {
@@ -539,7 +532,7 @@
         }
       });
     });
-    $('add-band').onclick = function() { bandEdit({ op: 'addBand' }); };
+    $('add-band').onclick = function() { edit({ op: 'addBand' }, 'add-band'); };
     $('undo').onclick = function() { step(-1); };
     $('redo').onclick = function() { step(1); };
     $('open-card').addEventListener('change', function() {
@@ -563,6 +556,14 @@
         step(key == 'y' || event.shiftKey ? 1 : -1);
       }
     });
+    // The preview follows the stage's width: a phone turned, a window resized, the layout settled.
+    var stageWidth = 0;
+    new ResizeObserver(function() {
+      var width = $('stage').clientWidth;
+      if (width == stageWidth) return;
+      stageWidth = width;
+      if (work.made) layOut(work.made);
+    }).observe($('stage'));
     window.addEventListener('beforeunload', function(event) {
       if (work.saved) return;
       event.preventDefault();
@@ -674,7 +675,8 @@
   page.state = function() {
     var made = work.made || {};
     return { manifest: JSON.parse(work.manifest), settings: work.settings, window: made.window, fits: made.fits,
-             notes: made.notes, findings: made.findings, sprites: made.sprites, at: work.at, saved: work.saved };
+             notes: made.notes, findings: made.findings, sprites: made.sprites, pictureInset: made.pictureInset,
+             pictureScale: made.pictureScale, at: work.at, saved: work.saved };
   };
 
   function fail(error) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -97,7 +98,7 @@ EMSCRIPTEN_KEEPALIVE int designer_open(const char* bytes, int length) {
 
 EMSCRIPTEN_KEEPALIVE int designer_edit(const char* manifest, int manifestLength, const char* edit, int editLength) {
   std::string edited = Text(manifest, manifestLength), error;
-  if (!designer::EditManifest(edited, Text(edit, editLength), Session().Source().files, error)) {
+  if (!designer::EditManifest(edited, Text(edit, editLength), Session().Source().files, Session().Shown(), error)) {
     return Refusal(error);
   }
   return Answer({{"ok", true}, {"manifest", edited}});
@@ -125,6 +126,9 @@ EMSCRIPTEN_KEEPALIVE int designer_make(const char* manifest, int length, int scr
           {"window", {preview.window.width, preview.window.height}},
           {"fits", preview.fits},
           {"pictureInset", preview.pictureInset},
+          // Source picture pixels per card pixel, across and down: more than 1 on a fitted card.
+          {"pictureScale", {static_cast<double>(preview.fit.before.width) / std::max(1, preview.fit.after.width),
+                            static_cast<double>(preview.fit.before.height) / std::max(1, preview.fit.after.height)}},
           {"sprites", sprites},
           {"settings", preview.settings.empty() ? Json::object() : Json::parse(preview.settings)}});
   const size_t json = Result().size();

@@ -91,7 +91,9 @@ bool DesignerSession::Make(const std::string& manifest, Preview& preview, std::s
   preview.notes = std::move(made.notes);
   preview.window = made.window;
   preview.fits = making::FitsOn(made.window, screen_);
+  preview.fit = made.fit;
   Inspect(preview.block, preview);
+  shown_ = {preview.settings, preview.pictureInset, preview.fit};
   return true;
 }
 
@@ -111,6 +113,7 @@ bool DesignerSession::PreviewOf(const std::string& card, std::string& page, std:
   card_page::CardPageParts parts;
   parts.cardName = "card.exe";
   parts.card = card;
+  parts.packing = document::CompressionLevel::None;
   return card_page::MakeCardPage(previewShell_, parts, page, error);
 }
 

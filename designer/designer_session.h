@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/manifest_edits.h"
 #include "platform/geometry.h"
 #include "tools/making/card_checks.h"
 #include "tools/making/card_maker.h"
@@ -26,6 +27,7 @@ struct Preview {
   platform::Size window;
   bool fits = true;                          // the window fits the target screen
   int32_t pictureInset = 0;                  // where the picture starts in the window
+  making::PictureFit fit;                    // the picture's size in the source and in the card
   std::vector<SpriteBox> sprites;
   std::string settings;                      // the made card's every setting, as a manifest
 };
@@ -49,6 +51,8 @@ class DesignerSession {
   // Makes the card from the manifest and the files at hand; false with make's error, and the
   // source as it was.
   bool Make(const std::string& manifest, Preview& preview, std::string& error);
+  // The card made last, which edits of its manifest start from.
+  const ShownCard& Shown() const { return shown_; }
 
   // The card page of a card file, as `vellumio-card web` writes it.
   bool PageOf(const std::string& cardName, const std::string& card, std::string& page, std::string& error) const;
@@ -65,6 +69,7 @@ class DesignerSession {
   std::string player_;
   std::string shell_;
   std::string previewShell_;
+  ShownCard shown_;
 };
 
 }  // namespace designer

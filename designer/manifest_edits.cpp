@@ -40,9 +40,33 @@ bool AddSprite(Json& manifest, const std::string& image, const std::map<std::str
   return true;
 }
 
+bool PlaceSprite(Json& manifest, const Json& edit, const ShownCard& shown, std::string& error) {
+  Json& effects = manifest["effects"];
+  const size_t index = edit.at("effect").get<size_t>();
+  if (!effects.is_array() || index >= effects.size()) {
+    error = "there is no such sprite";
+    return false;
+  }
+  const making::PictureFit& fit = shown.fit;
+  effects[index]["x"] = making::PlaceBeforeFit(edit.at("x").get<int32_t>() - shown.pictureInset, fit.after.width,
+                                               fit.before.width);
+  effects[index]["y"] = making::PlaceBeforeFit(edit.at("y").get<int32_t>() - shown.pictureInset, fit.after.height,
+                                               fit.before.height);
+  return true;
+}
+
+bool IsBandEdit(const std::string& op, const std::string& path) {
+  return op == "addBand" || path == "/bands" || path.starts_with("/bands/");
+}
+
 bool Apply(Json& manifest, const Json& edit, const std::map<std::string, std::string>& files,
-           std::string& error) {
+           const ShownCard& shown, std::string& error) {
   const std::string op = edit.value("op", "");
+  // A frame style brings its own bands: an edit of one changes them, written out first.
+  if (IsBandEdit(op, edit.value("path", "")) && !manifest.contains("bands") && !shown.settings.empty()) {
+    manifest["bands"] = Json::parse(shown.settings).value("bands", Json::array());
+  }
+  if (op == "placeSprite") return PlaceSprite(manifest, edit, shown, error);
   if (op == "addBand") {
     Json& bands = manifest["bands"];
     if (!bands.is_array()) bands = Json::array();
@@ -87,11 +111,11 @@ bool Apply(Json& manifest, const Json& edit, const std::map<std::string, std::st
 
 }  // namespace
 
-bool EditManifest(std::string& manifest, const std::string& edit,
-                  const std::map<std::string, std::string>& files, std::string& error) {
+bool EditManifest(std::string& manifest, const std::string& edit, const std::map<std::string, std::string>& files,
+                  const ShownCard& shown, std::string& error) {
   try {
     Json edited = Json::parse(manifest);
-    if (!Apply(edited, Json::parse(edit), files, error)) return false;
+    if (!Apply(edited, Json::parse(edit), files, shown, error)) return false;
     manifest = edited.dump(2) + "\n";
     return true;
   } catch (const std::exception& failure) {

@@ -134,7 +134,7 @@ bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::strin
   // than half, and the page is read and decoded that much sooner.
   std::string packedCard;
   try {
-    packedCard = document::PackPayload(parts.card, document::CompressionLevel::Best);
+    packedCard = document::PackPayload(parts.card, parts.packing);
   } catch (const std::exception&) {
     error = "the card could not be packed for the page";
     return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/zlib_stream.h"
+
 namespace card_page {
 
 inline constexpr char kPageShellName[] = "vellumio-page.html";
@@ -17,6 +19,9 @@ struct CardPageParts {
   std::string card;      // the card file's bytes
   std::string language;  // a language file's bytes, or empty
   std::string sound;     // the card's MIDI or WMA sound as MP3, for the browser; or empty
+  // How hard the card is packed: a page that is never sent (the designer's preview) is written
+  // sooner unpacked.
+  document::CompressionLevel packing = document::CompressionLevel::Best;
 };
 
 // The page with its placeholders filled. False with a reason when the shell lacks one of them.

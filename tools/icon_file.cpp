@@ -129,4 +129,25 @@ bool ReadIconFile(const std::string& file, std::vector<IconFileImage>& images, s
   return true;
 }
 
+std::string WriteIconFile(const std::vector<IconFileImage>& images) {
+  std::string out;
+  base::AppendLe16(out, 0);
+  base::AppendLe16(out, static_cast<uint16_t>(gfx::IconFileType::kIcon));
+  base::AppendLe16(out, static_cast<uint16_t>(images.size()));
+  uint32_t offset = static_cast<uint32_t>(gfx::kIconDirectoryHeaderSize + gfx::kIconDirectoryEntrySize * images.size());
+  for (const IconFileImage& image : images) {
+    out += static_cast<char>(image.width);
+    out += static_cast<char>(image.height);
+    out += static_cast<char>(image.colorCount);
+    out += '\0';
+    base::AppendLe16(out, image.planes);
+    base::AppendLe16(out, image.bitCount);
+    base::AppendLe32(out, static_cast<uint32_t>(image.data.size()));
+    base::AppendLe32(out, offset);
+    offset += static_cast<uint32_t>(image.data.size());
+  }
+  for (const IconFileImage& image : images) out += image.data;
+  return out;
+}
+
 }  // namespace tools

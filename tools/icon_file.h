@@ -31,4 +31,8 @@ inline constexpr size_t kMaxIconImages = 32;
 // are not an icon file that Windows can show.
 bool ReadIconFile(const std::string& file, std::vector<IconFileImage>& images, std::string& why);
 
+// The .ico file of the images, in their order, each right after the directory and the one
+// before it.
+std::string WriteIconFile(const std::vector<IconFileImage>& images);
+
 }  // namespace tools

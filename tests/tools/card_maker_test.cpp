@@ -9,6 +9,7 @@
 
 #include "gfx/bmp_writer.h"
 #include "tests/tools/command_run.h"
+#include "tools/making/card_source_reading.h"
 #include "tools/making/card_window.h"
 #include "tools/photos/jpeg_encoder.h"
 
@@ -137,6 +138,68 @@ TEST(CardMaker, ChecksAMadeCardFromItsBytes) {
 
   EXPECT_FALSE(CheckCard("not a card", check, error));
   EXPECT_FALSE(error.empty());
+}
+
+// The sides as a header gives them, with no pixels behind: the size is refused before anything
+// is decoded or allocated by it.
+std::string JpegSaying(int width, int height) {
+  std::string jpeg = tools::EncodeJpeg(gfx::Bitmap(16, 16, 0));
+  const size_t frame = jpeg.find("\xFF\xC0");
+  jpeg[frame + 5] = static_cast<char>(height >> 8), jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+  jpeg[frame + 7] = static_cast<char>(width >> 8), jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+std::string BmpSaying(int32_t width, int32_t height) {
+  std::string bmp = Bmp(2, 2);
+  for (int i = 0; i < 4; ++i) {
+    bmp[18 + i] = static_cast<char>(static_cast<uint32_t>(width) >> (8 * i));
+    bmp[22 + i] = static_cast<char>(static_cast<uint32_t>(height) >> (8 * i));
+  }
+  return bmp;
+}
+
+TEST(CardMaker, RefusesAPictureOfMoreMegapixelsThanACardHoldsFromItsHeader) {
+  const struct {
+    const char* key;
+    std::string file;
+    const char* error;  // nothing: refused for another reason, not its size
+  } cases[] = {
+      {"picture", JpegSaying(10000, 7000),
+       "picture file \"big\" is 10000 x 7000 pixels (70 megapixels); a card picture may hold at most 50 megapixels"},
+      {"about", BmpSaying(10000, -7000),
+       "about file \"big\" is 10000 x 7000 pixels (70 megapixels); a card picture may hold at most 50 megapixels"},
+      {"picture", JpegSaying(8064, 6048), nullptr},  // a 48-megapixel phone photo's size
+  };
+  for (const auto& [key, file, expected] : cases) {
+    Json manifest = kManifest;
+    manifest[key] = "big";
+    CardSource source = Source(manifest);
+    source.files["big"] = file;
+    MadeCard made;
+    std::string error;
+    EXPECT_FALSE(MakeCard(source, {}, made, error));
+    if (expected) EXPECT_EQ(error, expected);
+    else EXPECT_EQ(error.find("megapixels"), std::string::npos) << error;
+  }
+}
+
+// A place on the fitted picture, stored in the source's picture, comes back exactly there.
+TEST(CardMaker, APlaceOnTheFittedPictureIsKeptThroughTheFit) {
+  MakeOptions fit;
+  fit.fit = true;
+  for (int32_t place : {0, 1, 29, 30, 333, 1000}) {
+    MadeCard made;
+    std::string error;
+    ASSERT_TRUE(MakeCard(Source(kManifest), fit, made, error)) << error;
+    ASSERT_EQ(made.fit.before.width, 1400);
+    ASSERT_LT(made.fit.after.width, 1400);
+    Json manifest = kManifest;
+    manifest["effects"][0]["x"] = PlaceBeforeFit(place, made.fit.after.width, made.fit.before.width);
+    ASSERT_TRUE(MakeCard(Source(manifest), fit, made, error)) << error;
+    CardSource read;
+    ASSERT_TRUE(ReadCardSource(made.file, read, error)) << error;
+    EXPECT_EQ(Json::parse(read.manifest)["effects"][0]["x"], place);
+  }
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ describe('the designer', () => {
       await designer.click('Add band');
       await waitState(() => (window.vellumioDesigner.state().manifest.bands || []).length === 1);
 
-      // A strip from a BMP, its sprite dragged 30 across and 20 down on the preview.
+      // A strip from a BMP, its sprite dragged 30 across and 20 down on the fitted picture: the
+      // card shows it there, and the source keeps the place on the photo before the fit.
       await designer.giveFile('Add sprite', 'heart.bmp', readFileSync(path.join(assets, 'heart.bmp')));
       await waitState(() => window.vellumioDesigner.state().sprites.length === 4);
       await designer.made();
@@ -91,8 +92,13 @@ describe('the designer', () => {
       await tab.move(box.x + 30 * scale, box.y + 20 * scale, { steps: 3 });
       await tab.up();
       await waitState(() => window.vellumioDesigner.state().manifest.effects[3].x !== 0);
-      const moved = (await designer.made()).manifest.effects[3];
-      assert.deepEqual([moved.x, moved.y], [30, 20]);
+      state = await designer.made();
+      const shownAt = (s) => [s.sprites[3].x - s.pictureInset, s.sprites[3].y - s.pictureInset];
+      assert.deepEqual(shownAt(state), [30, 20]);
+      const [across, down] = state.pictureScale, moved = state.manifest.effects[3];
+      assert.ok(across > 2 && down > 2, `the picture was not fitted: ${state.pictureScale}`);
+      assert.ok(Math.abs(moved.x - 30 * across) < 1 && Math.abs(moved.y - 20 * down) < 1,
+        `stored at ${moved.x}, ${moved.y} on the photo, not 30, 20 on the card scaled back`);
 
       // Undo takes back the drag; Ctrl+Y and the Redo button put it back.
       await designer.click('Undo');
@@ -100,12 +106,16 @@ describe('the designer', () => {
       await tab.keyDown('Control');
       await tab.press('KeyY');
       await tab.keyUp('Control');
-      await waitState(() => window.vellumioDesigner.state().manifest.effects[3].x === 30);
+      await waitState((x) => window.vellumioDesigner.state().manifest.effects[3].x === x, moved.x);
       await designer.click('Undo');
       await waitState(() => window.vellumioDesigner.state().manifest.effects[3].x === 0);
       await designer.click('Redo');
       state = await designer.made();
-      assert.equal(state.manifest.effects[3].x, 30);
+      assert.deepEqual(shownAt(state), [30, 20]);
+
+      await designer.giveFile('Icon', 'card.ico', readFileSync(new URL('../../app/vellumio.ico', import.meta.url)));
+      await waitState(() => window.vellumioDesigner.state().manifest.icon === 'card.ico');
+      await designer.made();
 
       await designer.type('File name', 'my:card?');
       await designer.click('Save for Windows');
@@ -117,6 +127,8 @@ describe('the designer', () => {
       const card = inspect(exeFile);
       assert.match(JSON.stringify(card), /Happy days!/);
       assert.equal(card.animation.effects.length, 4);
+      assert.deepEqual([card.animation.effects[3].pX, card.animation.effects[3].pY], [30, 20]);
+      assert.equal(card.icon.cardsOwn, true, 'the card lost its icon');
       assert.ok(card.picture.height > card.picture.width, 'the photo is not upright');
 
       // Opening the saved card gives the same card back.
@@ -124,10 +136,14 @@ describe('the designer', () => {
       await waitState(() => /Opened/.test(document.getElementById('status').textContent));
       const reopened = await designer.made();
       assert.deepEqual(reopened.settings, state.settings);
+      assert.equal(reopened.manifest.icon, 'icon.ico', 'the icon was not read back');
+      await designer.click('Save for Windows');
+      await waitState(() => window.__downloads.length === 2);
+      assert.ok((await designer.downloads())[1].bytes.equals(exe.bytes), 'the opened card saves other bytes');
 
       await designer.click('Save as web page');
-      await waitState(() => window.__downloads.length === 2);
-      const page = (await designer.downloads())[1];
+      await waitState(() => window.__downloads.length === 3);
+      const page = (await designer.downloads())[2];
       assert.equal(page.name, 'again.html');
       const pageFile = path.join(work, 'designer-saved.html');
       writeFileSync(pageFile, page.bytes);
@@ -141,8 +157,8 @@ describe('the designer', () => {
       }
 
       await designer.click('Save source');
-      await waitState(() => window.__downloads.length === 3);
-      const zip = (await designer.downloads())[2];
+      await waitState(() => window.__downloads.length === 4);
+      const zip = (await designer.downloads())[3];
       assert.equal(zip.name, 'again.zip');
       const source = path.join(work, 'designer-source');
       rmSync(source, { recursive: true, force: true });
@@ -166,17 +182,25 @@ describe('the designer', () => {
     try {
       const before = await designer.made();
       const damaged = (await cameraJpeg(tab, 64, 48)).subarray(0, 300);
+      // A small JPEG whose frame header says 10000 x 7000: 70 megapixels.
+      const huge = Buffer.from(await cameraJpeg(tab, 64, 48));
+      const frame = huge.indexOf(Buffer.from([0xff, 0xc0]));
+      huge.writeUInt16BE(7000, frame + 5);
+      huge.writeUInt16BE(10000, frame + 7);
       const cases = [
-        { control: 'Picture', id: 'picture', name: 'notes.jpg', bytes: Buffer.from('just some words\n') },
-        { control: 'Picture', id: 'picture', name: 'broken.jpg', bytes: damaged },
-        { control: 'Cursor', id: 'cursor', name: 'bad.cur', bytes: Buffer.from('not a cursor at all') },
-        { control: 'Add sprite', id: 'add-sprite', name: 'words.bmp', bytes: Buffer.from('BM but not really') },
+        { control: 'Picture', id: 'picture', name: 'notes.jpg', bytes: Buffer.from('just some words\n'), says: /neither a BMP nor a JPEG/ },
+        { control: 'Picture', id: 'picture', name: 'broken.jpg', bytes: damaged, says: /decoded/ },
+        { control: 'Picture', id: 'picture', name: 'huge.jpg', bytes: huge, says: /70 megapixels.*at most 50/ },
+        { control: 'About picture', id: 'about', name: 'huge.jpg', bytes: huge, says: /70 megapixels/ },
+        { control: 'Cursor', id: 'cursor', name: 'bad.cur', bytes: Buffer.from('not a cursor at all'), says: /not a cursor/ },
+        { control: 'Add sprite', id: 'add-sprite', name: 'words.bmp', bytes: Buffer.from('BM but not really'), says: /not a BMP/ },
       ];
-      for (const { control, id, name, bytes } of cases) {
+      for (const { control, id, name, bytes, says } of cases) {
+        await tab.evaluate(() => document.querySelectorAll('.error').forEach((p) => { p.textContent = ''; }));
         await designer.giveFile(control, name, bytes);
         await tab.waitFor((i) => document.getElementById(`${i}-error`).textContent !== '', id);
         const message = await designer.errorBeside(id);
-        assert.match(message, /\w{4}/, `${name}: no clear message`);
+        assert.match(message, says, `${name} in ${control}: not a clear message`);
         assert.deepEqual((await designer.state()).manifest, before.manifest, `${name} changed the card`);
       }
       await designer.giveFile('Open card', 'damaged.exe', Buffer.from('MZ and then nothing like a card'));
@@ -214,6 +238,109 @@ describe('the designer', () => {
       const state = await designer.made();
       assert.equal(state.manifest.message, 'Kept for later');
       assert.equal(await tab.evaluate(() => document.getElementById('message').value), 'Kept for later');
+    } finally {
+      await designer.close();
+    }
+  });
+  it('names every control as its label reads (the accessibility tree)', async () => {
+    const designer = await openDesigner(browser, designerPage);
+    const { tab } = designer;
+    try {
+      // What a person reads beside each control: its label, or a button's own text.
+      const labels = await tab.evaluate(() => [...document.querySelectorAll('#bar, #controls')].flatMap((part) =>
+        [...part.querySelectorAll('button, input, select, textarea')].map((control) =>
+          ((control.labels && control.labels[0]) || control).textContent.trim())));
+      const names = [];
+      const controlRoles = /^(button|textbox|checkbox|combobox|spinbutton|menulist|popupbutton|listbox)$/;
+      const walk = (node) => {
+        if (!node) return;
+        if (controlRoles.test(node.role) && !/^Sprite \d+$/.test(node.name)) names.push(node.name ?? '');
+        node.children?.forEach(walk);
+      };
+      walk(await tab.accessibilityTree('#bar'));
+      walk(await tab.accessibilityTree('#controls'));
+      assert.ok(labels.length > 40, `only ${labels.length} controls found`);
+      assert.deepEqual([...names].sort(), [...labels].sort());
+    } finally {
+      await designer.close();
+    }
+  });
+
+  it('makes and saves a card with the keyboard alone', async () => {
+    const designer = await openDesigner(browser, designerPage);
+    const { tab } = designer;
+    // Tab (or Shift+Tab) until the focus is on the control with that id (or on a sprite's box).
+    const tabTo = async (id, backwards = false) => {
+      for (let i = 0; i < 300; ++i) {
+        const there = await tab.evaluate((id) => !!document.activeElement &&
+          (id === '.sprite' ? document.activeElement.classList.contains('sprite') : document.activeElement.id === id), id);
+        if (there) return;
+        if (backwards) await tab.keyDown('Shift');
+        await tab.press('Tab');
+        if (backwards) await tab.keyUp('Shift');
+      }
+      throw new Error(`the keyboard does not reach ${id}`);
+    };
+    try {
+      // Past the preview (the card's own Tab would keep the keys there) to the first sprite,
+      // moved by the arrow keys.
+      await tabTo('.sprite');
+      const index = await tab.evaluate(() => Number(document.activeElement.dataset.effect));
+      const before = (await designer.state()).sprites[index];
+      await tab.press('ArrowRight');
+      await tab.waitFor(([i, x]) => window.vellumioDesigner.state().sprites[i].x === x + 1, [index, before.x]);
+      await tab.press('ArrowDown');
+      await tab.waitFor(([i, y]) => window.vellumioDesigner.state().sprites[i].y === y + 1, [index, before.y]);
+      await tabTo('message');
+      await tab.evaluate(() => document.getElementById('message').select());
+      await tab.type('By keys');
+      await tab.waitFor(() => window.vellumioDesigner.state().manifest.message === 'By keys');
+      await tabTo('frame-style');
+      await tab.press('ArrowDown');
+      await tab.waitFor(() => window.vellumioDesigner.state().manifest.frameStyle !== 'Charm');
+      await tabTo('add-band');
+      const bands = (await designer.made()).settings.bands.length;
+      await tab.press('Enter');
+      await tab.waitFor((n) => (window.vellumioDesigner.state().manifest.bands || []).length === n + 1, bands);
+      await designer.made();
+      // Back through the controls and the sprites to the toolbar.
+      await tabTo('save-windows', true);
+      await tab.press('Enter');
+      await tab.waitFor(() => window.__downloads.length === 1);
+      const [exe] = await designer.downloads();
+      const exeFile = path.join(work, 'designer-keys.exe');
+      writeFileSync(exeFile, exe.bytes);
+      const card = inspect(exeFile);
+      assert.match(JSON.stringify(card), /By keys/);
+    } finally {
+      await designer.close();
+    }
+  });
+
+  it("fills a phone's width with the preview and places a sprite by a finger's drag", async () => {
+    const designer = await openDesigner(browser, designerPage, { viewport: { width: 390, height: 844 }, touch: true });
+    const { tab } = designer;
+    try {
+      const layout = await tab.evaluate(() => ({
+        preview: document.getElementById('preview').getBoundingClientRect().width,
+        screen: document.documentElement.clientWidth,
+        controls: document.getElementById('controls').getBoundingClientRect().top,
+        stage: document.getElementById('stage').getBoundingClientRect().bottom,
+      }));
+      assert.ok(layout.preview >= layout.screen - 24, `the preview is ${layout.preview} of ${layout.screen} px wide`);
+      assert.ok(layout.controls >= layout.stage, 'the controls are not under the preview');
+      const before = await designer.made();
+      const scale = await tab.evaluate(() => window.vellumioDesigner.previewScale);
+      assert.ok(scale < 1);
+      const box = await designer.centreOf('Sprite 1');
+      await tab.touchDown(box.x, box.y);
+      await tab.touchMove(box.x + 10 * scale, box.y + 5 * scale);
+      await tab.touchMove(box.x + 20 * scale, box.y + 10 * scale);
+      await tab.touchUp();
+      await tab.waitFor((x) => window.vellumioDesigner.state().sprites[0].x !== x, before.sprites[0].x);
+      const after = (await designer.made()).sprites[0];
+      assert.ok(Math.abs(after.x - before.sprites[0].x - 20) <= 1 && Math.abs(after.y - before.sprites[0].y - 10) <= 1,
+        `moved by ${after.x - before.sprites[0].x}, ${after.y - before.sprites[0].y}, not 20, 10`);
     } finally {
       await designer.close();
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/byte_order.h"
+#include "tools/icon_file.h"
 
 namespace tools {
 namespace {
@@ -128,29 +129,12 @@ IconImage DrawAppIcon(int size) {
 
 std::string WriteIcoFile(const std::vector<IconImage>& images) {
   constexpr int kLargestBitmap = 128;
-  std::vector<std::string> entries;
+  std::vector<IconFileImage> entries;
   for (const IconImage& image : images) {
-    entries.push_back(image.size > kLargestBitmap ? PngEntry(image) : BitmapEntry(image));
+    const uint8_t side = static_cast<uint8_t>(image.size >= 256 ? 0 : image.size);  // 0 stands for 256
+    entries.push_back({side, side, 0, 1, 32, image.size > kLargestBitmap ? PngEntry(image) : BitmapEntry(image)});
   }
-  std::string out;
-  base::AppendLe16(out, 0);
-  base::AppendLe16(out, 1);  // icons
-  base::AppendLe16(out, static_cast<uint32_t>(images.size()));
-  uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
-  for (size_t i = 0; i < images.size(); ++i) {
-    const int size = images[i].size;
-    out += static_cast<char>(size >= 256 ? 0 : size);  // 0 stands for 256
-    out += static_cast<char>(size >= 256 ? 0 : size);
-    out += '\0';  // no palette
-    out += '\0';
-    base::AppendLe16(out, 1);
-    base::AppendLe16(out, 32);
-    base::AppendLe32(out, static_cast<uint32_t>(entries[i].size()));
-    base::AppendLe32(out, offset);
-    offset += static_cast<uint32_t>(entries[i].size());
-  }
-  for (const std::string& entry : entries) out += entry;
-  return out;
+  return WriteIconFile(entries);
 }
 
 }  // namespace tools

@@ -86,6 +86,10 @@ bool Maker::PictureFromFile(const std::string& key, const std::string& name, doc
                             std::string& error) {
   document::Bytes file;
   if (!ReadMedium(key, name, file, error)) return false;
+  if (!PictureSizeAllowed(file, error)) {
+    error = key + " file \"" + Shown(name) + "\" " + error;
+    return false;
+  }
   if (tools::IsJpeg(file) && !TurnUpright(key, name, file, error)) return false;
   if (tools::IsJpeg(file) && !tools::StartsWithJfif(file)) {
     file = tools::InsertJfifSegment(file);
@@ -295,9 +299,11 @@ bool MakeCard(const CardSource& source, const MakeOptions& options, MadeCard& ma
       !maker.ApplyAnimations(manifest, animations.Group(), error)) {
     return false;
   }
+  const gfx::Bitmap& picture = card.Picture().Image();
+  made.fit = {{picture.Width(), picture.Height()}, {picture.Width(), picture.Height()}};
   if (options.fit || manifest.fit.value_or(false)) {
     std::string note;
-    if (!FitCardToScreen(card, animations.Group(), options.screen, note, error)) return false;
+    if (!FitCardToScreen(card, animations.Group(), options.screen, made.fit, note, error)) return false;
     if (!note.empty()) maker.Note(note);
   } else if (platform::Size window = CardWindowSizeOf(card); !FitsOn(window, options.screen)) {
     maker.Note("the card window is " + SizeText(window) + ", larger than a " + SizeText(options.screen) +

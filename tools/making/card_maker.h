@@ -9,6 +9,7 @@
 
 #include "platform/geometry.h"
 #include "tools/making/card_checks.h"
+#include "tools/making/screen_fit.h"
 
 namespace making {
 
@@ -33,6 +34,7 @@ struct MadeCard {
   std::string file;                // the card block, or the player part followed by it
   std::vector<std::string> notes;  // what make says beside the card, one sentence each
   platform::Size window;           // the card window's size
+  PictureFit fit;                  // the picture's size in the source and in the card
 };
 
 // False with error set (the texts `make` prints) when the source makes no card; the notes said

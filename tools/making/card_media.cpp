@@ -1,12 +1,15 @@
 #include "tools/making/card_media.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
+#include "base/byte_order.h"
 #include "document/component_stream.h"
 #include "document/pic_holder.h"
 #include "document/zip_handler.h"
 #include "tools/photos/jfif.h"
+#include "tools/photos/jpeg_segments.h"
 
 namespace making {
 namespace {
@@ -66,6 +69,31 @@ bool IsCursorFile(const std::string& file) {
   constexpr char kCursorType = 2;
   return file.size() >= 6 && file[0] == 0 && file[1] == 0 && file[2] == kCursorType && file[3] == 0 &&
          (file[4] != 0 || file[5] != 0);
+}
+
+bool PictureSizeAllowed(const document::Bytes& file, std::string& error) {
+  int64_t width = 0, height = 0;
+  if (tools::IsJpeg(file)) {
+    const std::optional<std::pair<int, int>> size = tools::JpegFrameSize(file);
+    if (!size) return true;
+    width = size->first;
+    height = size->second;
+  } else if (file.compare(0, 2, "BM") == 0 && base::HasBytes(file, 14, 4)) {
+    // The core header keeps 16-bit sides, the later ones 32-bit (a negative height is top-down).
+    if (base::ReadLe32(file, 14) == 12 && base::HasBytes(file, 18, 4)) {
+      width = base::ReadLe16(file, 18);
+      height = base::ReadLe16(file, 20);
+    } else if (base::HasBytes(file, 18, 8)) {
+      width = std::abs(static_cast<int64_t>(static_cast<int32_t>(base::ReadLe32(file, 18))));
+      height = std::abs(static_cast<int64_t>(static_cast<int32_t>(base::ReadLe32(file, 22))));
+    }
+  }
+  if (width * height <= kMaxPicturePixels) return true;
+  const int64_t megapixels = (width * height + 500'000) / 1'000'000;
+  error = "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels (" + std::to_string(megapixels) +
+          " megapixels); a card picture may hold at most " + std::to_string(kMaxPicturePixels / 1'000'000) +
+          " megapixels";
+  return false;
 }
 
 bool PicturePayload(const document::Bytes& file, document::Bytes& payload, std::string& error) {

@@ -11,6 +11,8 @@
 #include "document/card_block.h"
 #include "document/zip_handler.h"
 #include "page/card_page.h"
+#include "tools/executables/card_icon.h"
+#include "tools/icon_file.h"
 #include "tools/making/card_media.h"
 #include "tools/making/tool_animations.h"
 
@@ -31,7 +33,7 @@ std::string CursorName(const std::string& cursor) {
   return cursor.starts_with("RIFF") ? "cursor.ani" : "cursor.cur";
 }
 
-void AddMedia(const document::CardDocument& card, CardSource& source, Json& manifest) {
+void AddMedia(const document::CardDocument& card, std::string_view playerPart, CardSource& source, Json& manifest) {
   auto add = [&](const char* key, const std::string& name, const std::string& bytes) {
     manifest[key] = name;
     source.files[name] = bytes;
@@ -44,6 +46,12 @@ void AddMedia(const document::CardDocument& card, CardSource& source, Json& mani
   }
   if (card.HasSound()) add("sound", "sound" + SoundExtension(card.pSoundType()), card.SoundBytes());
   if (!card.CursorBytes().empty()) add("cursor", CursorName(card.CursorBytes()), card.CursorBytes());
+  std::vector<tools::IconFileImage> icon;
+  bool cardsOwn = false;
+  std::string why;
+  if (!playerPart.empty() && tools::FirstIconGroup(std::string(playerPart), icon, cardsOwn, why) && cardsOwn) {
+    add("icon", "icon.ico", tools::WriteIconFile(icon));
+  }
 }
 
 void AddSettings(const document::CardDocument& card, Json& manifest) {
@@ -105,19 +113,20 @@ bool ReadCardSource(std::string_view file, CardSource& source, std::string& erro
   ToolAnimations animations;
   document::CardDocument card(nullptr, &animations.Group());
   card.ResetCard();
-  document::MemoryStream stream(std::move(cardFile));
+  document::MemoryStream stream(cardFile);
   if (!document::LoadFromStream(card, stream)) {
     error = card.ErrorText();
     return false;
   }
-  SourceOfCard(card, animations.Group(), source);
+  SourceOfCard(card, animations.Group(), source, document::PlayerPartOf(cardFile));
   return true;
 }
 
-void SourceOfCard(const document::CardDocument& card, const animation::TSAG& animations, CardSource& source) {
+void SourceOfCard(const document::CardDocument& card, const animation::TSAG& animations, CardSource& source,
+                  std::string_view playerPart) {
   source = {};
   Json manifest = Json::object();
-  AddMedia(card, source, manifest);
+  AddMedia(card, playerPart, source, manifest);
   AddSettings(card, manifest);
   AddAnimations(animations, source, manifest);
   source.manifest = manifest.dump(2) + "\n";

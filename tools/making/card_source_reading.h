@@ -12,8 +12,10 @@
 
 namespace making {
 
-// The source of a card already loaded.
-void SourceOfCard(const document::CardDocument& card, const animation::TSAG& animations, CardSource& source);
+// The source of a card already loaded; the card's own icon too when the player part it came
+// with holds one.
+void SourceOfCard(const document::CardDocument& card, const animation::TSAG& animations, CardSource& source,
+                  std::string_view playerPart = {});
 
 // False with the card's last-error text (or why the page holds no card) in error.
 bool ReadCardSource(std::string_view file, CardSource& source, std::string& error);

@@ -26,12 +26,18 @@ int32_t Scaled(int32_t position, int fitted, int original) {
 
 }  // namespace
 
+int32_t PlaceBeforeFit(int32_t place, int fitted, int original) {
+  if (fitted < 1 || fitted == original) return place;
+  return static_cast<int32_t>(std::ceil(static_cast<double>(place) * original / fitted));
+}
+
 bool FitCardToScreen(document::CardDocument& card, animation::TSAG& group, platform::Size screen,
-                     std::string& note, std::string& error) {
-  const platform::Size window = CardWindowSizeOf(card);
-  if (FitsOn(window, screen)) return true;
+                     PictureFit& fit, std::string& note, std::string& error) {
   const gfx::Bitmap& image = card.Picture().Image();
   const platform::Size picture{image.Width(), image.Height()};
+  fit = {picture, picture};
+  const platform::Size window = CardWindowSizeOf(card);
+  if (FitsOn(window, screen)) return true;
   // Frame and message panel keep their size; only the picture gives way.
   const platform::Size room{screen.width - (window.width - picture.width),
                             screen.height - (window.height - picture.height)};
@@ -54,6 +60,7 @@ bool FitCardToScreen(document::CardDocument& card, animation::TSAG& group, platf
     return false;
   }
   card.SetpPicture(payload);
+  fit.after = fitted;
   for (int32_t i = 0; i <= group.EffectHigh(); ++i) {
     animation::TEffectRecord& effect = group.Effect(i);
     effect.X = Scaled(effect.X, fitted.width, picture.width);

@@ -16,6 +16,7 @@
 #include "gfx/bmp_writer.h"
 #include "tools/photos/jfif.h"
 #include "tools/photos/jpeg_encoder.h"
+#include "tools/photos/jpeg_segments.h"
 
 namespace tools {
 namespace {
@@ -52,29 +53,7 @@ ExifEntry* OrientationEntry(ExifData& data) {
   return entry;
 }
 
-struct Segment {
-  size_t start, size;  // the marker included
-};
-
-// The marker segments between the start of image and the start of scan; nothing when the
-// structure is damaged.
-std::optional<std::vector<Segment>> HeaderSegments(const std::string& jpeg) {
-  if (!IsJpeg(jpeg)) return std::nullopt;
-  std::vector<Segment> segments;
-  size_t at = 2;
-  while (at + 4 <= jpeg.size()) {
-    const auto byte = [&](size_t i) { return static_cast<uint8_t>(jpeg[i]); };
-    if (byte(at) != 0xFF) return std::nullopt;
-    if (byte(at + 1) == 0xDA) return segments;
-    const size_t size = 2 + (static_cast<size_t>(byte(at + 2)) << 8 | byte(at + 3));
-    if (size < 4 || at + size > jpeg.size()) return std::nullopt;
-    segments.push_back({at, size});
-    at += size;
-  }
-  return std::nullopt;
-}
-
-bool IsExifSegment(const std::string& jpeg, const Segment& segment) {
+bool IsExifSegment(const std::string& jpeg, const JpegSegment& segment) {
   return segment.size >= 10 && static_cast<uint8_t>(jpeg[segment.start + 1]) == 0xE1 &&
          jpeg.compare(segment.start + 4, 6, std::string("Exif\0\0", 6)) == 0;
 }
@@ -82,13 +61,13 @@ bool IsExifSegment(const std::string& jpeg, const Segment& segment) {
 // The JPEG with its Exif segment replaced by exif ("Exif\0\0" and the TIFF data), or with
 // exif put after the JFIF header (or the start of image) when it has none.
 bool WithExif(const std::string& jpeg, const std::string& exif, std::string& out) {
-  std::optional<std::vector<Segment>> segments = HeaderSegments(jpeg);
+  std::optional<std::vector<JpegSegment>> segments = JpegHeaderSegments(jpeg);
   if (!segments || exif.size() + 2 > 0xFFFF) return false;
   std::string segment = "\xFF\xE1";
   segment += static_cast<char>((exif.size() + 2) >> 8);
   segment += static_cast<char>((exif.size() + 2) & 0xFF);
   segment += exif;
-  for (const Segment& existing : *segments) {
+  for (const JpegSegment& existing : *segments) {
     if (IsExifSegment(jpeg, existing)) {
       out = jpeg.substr(0, existing.start) + segment + jpeg.substr(existing.start + existing.size);
       return true;
