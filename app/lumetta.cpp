@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "about/splash.h"
-#include "document/card_block.h"
+#include "platform/card_files.h"
 #include "platform/folders.h"
 #include "platform/temp_files.h"
 #include "view/card_cursor.h"
@@ -53,7 +53,7 @@ TLumettaV2::TLumettaV2(platform::Platform& platform, const document::CardPicture
 TLumettaV2::~TLumettaV2() { Destroy(); }
 
 bool TLumettaV2::LoadOwnCard() {
-  if (!document::LoadFromFile(document_, platform_.ExecutablePath())) return false;
+  if (!platform::LoadFromFile(platform_.Files(), document_, platform_.ExecutablePath())) return false;
   view_->ArmMenu();
   view_->CentreCardWindow();
   view_->NameCardWindow(platform::FileNamePart(platform_.ExecutablePath()));

@@ -46,6 +46,9 @@ constexpr void PutLe16(uint8_t* p, uint16_t value) {
 constexpr void PutLe32(uint8_t* p, uint32_t value) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> 8 * i);
 }
+constexpr void PutBe32(uint8_t* p, uint32_t value) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> 8 * (3 - i));
+}
 
 // Writes over bytes that are there: the caller has sized the string.
 inline void WriteLe16(std::string& bytes, size_t at, uint16_t value) {
@@ -62,6 +65,10 @@ inline void AppendLe16(std::string& bytes, uint16_t value) {
 inline void AppendLe32(std::string& bytes, uint32_t value) {
   bytes.append(4, '\0');
   WriteLe32(bytes, bytes.size() - 4, value);
+}
+inline void AppendBe32(std::string& bytes, uint32_t value) {
+  bytes.append(4, '\0');
+  PutBe32(reinterpret_cast<uint8_t*>(bytes.data()) + bytes.size() - 4, value);
 }
 
 }  // namespace base

@@ -25,17 +25,17 @@
 // jpeglib.h needs size_t and FILE first.
 #include <jpeglib.h>
 
+#include "bench/median_reporter.h"
 #include "document/card_block.h"
 #include "document/card_block_finder.h"
 #include "document/card_document.h"
-#include "document/card_file.h"
 #include "document/component_stream.h"
-#include "document/file_stream.h"
 #include "document/pic_holder.h"
 #include "document/zip_handler.h"
 #include "gfx/bmp_writer.h"
+#include "platform/card_files.h"
+#include "platform/readable_file_stream.h"
 #include "tools/photos/jpeg_encoder.h"
-#include "bench/median_reporter.h"
 
 // Every allocation is counted, so that the load's peak memory can be told.
 namespace {
@@ -114,7 +114,7 @@ Bytes PictureHolder(std::string_view imageClass, const Bytes& file) {
 
 void WriteWholeFile(const fs::path& path, const Bytes& bytes) {
   std::string error;
-  if (!document::ReplaceFileWith(path.string(), bytes, error)) std::abort();
+  if (!platform::ReplaceFileWith(platform::DiskFiles(), path.string(), bytes, error)) std::abort();
 }
 
 // The large card, drawn once: its file and the unpacked payloads it carries.
@@ -174,7 +174,7 @@ LargeCard& Card() {
 
 Bytes ReadFile(const fs::path& path) {
   Bytes bytes;
-  if (document::ReadWholeFile(path.string(), bytes) != document::FileReadResult::Read) std::abort();
+  if (platform::ReadWholeFile(platform::DiskFiles(), path.string(), bytes) != platform::FileReadResult::Read) std::abort();
   return bytes;
 }
 
@@ -217,7 +217,7 @@ void LoadFromFile(benchmark::State& state) {
     document::CardDocument card;
     size_t before = allocatedBytes;
     peakBytes = before;
-    if (!document::LoadFromFile(card, large.file.string())) std::abort();
+    if (!platform::LoadFromFile(platform::DiskFiles(), card, large.file.string())) std::abort();
     peak = std::max(peak, peakBytes.load() - before);
   }
   state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
@@ -240,8 +240,10 @@ void LoadBaseline(benchmark::State& state) {
 
 void FindCardBlock(benchmark::State& state) {
   for (auto _ : state) {
-    auto file = document::FileStream::OpenForReading(Card().scanFile.string());
-    if (!file || document::FindCardBlock(*file) < 0) std::abort();
+    auto file = platform::DiskFiles().OpenForReading(Card().scanFile.string());
+    if (!file) std::abort();
+    platform::ReadableFileStream stream(*file);
+    if (document::FindCardBlock(stream) < 0) std::abort();
   }
 }
 
@@ -252,13 +254,13 @@ void ReadScanFile(benchmark::State& state) {
 void SaveCopy(benchmark::State& state) {
   LargeCard& large = Card();
   document::CardDocument card;
-  if (!document::LoadFromFile(card, large.file.string())) std::abort();
+  if (!platform::LoadFromFile(platform::DiskFiles(), card, large.file.string())) std::abort();
   card.SetPlayerImage(Bytes(document::PlayerPartOf(ReadFile(large.file))));
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(large.copy);
     state.ResumeTiming();
-    if (!document::SaveCopy(card, large.copy.string())) std::abort();
+    if (!platform::SaveCopy(platform::DiskFiles(), card, large.copy.string())) std::abort();
   }
 }
 

@@ -1,12 +1,8 @@
 #include "document/card_block.h"
 
-#include <memory>
-
 #include "document/card_block_finder.h"
-#include "document/card_file.h"
 #include "document/component_stream.h"
 #include "document/component_string.h"
-#include "document/file_stream.h"
 
 namespace document {
 
@@ -35,19 +31,6 @@ Bytes WithRoomForBlock(const CardDocument& card) {
 }
 
 }  // namespace
-
-bool LoadFromFile(CardDocument& card, const std::string& path) {
-  card.SetErrorText(kErrorFileNotFound);
-  if (!FileExists(path)) return false;
-  // There, but it cannot be opened: most likely another program holds it.
-  card.SetErrorText(kErrorFileInUse);
-  std::unique_ptr<FileStream> file = FileStream::OpenForReading(path);
-  if (!file) return false;
-  card.SetErrorText(kErrorUnknownFormat);
-  if (!LoadFromStream(card, *file)) return false;
-  card.SetFileName(path);
-  return true;
-}
 
 bool LoadFromStream(CardDocument& card, ByteStream& stream) {
   card.SetErrorText(kErrorUnknownFormat);
@@ -92,29 +75,12 @@ bool WriteCardBlock(CardDocument& card, MemoryStream& buffer) {
   }
 }
 
-bool CanOverwrite(CardDocument& card, const std::string& path) {
-  if (!FileExists(path)) return true;
-  card.SetErrorText(kErrorFileInUse);
-  std::unique_ptr<FileStream> file = FileStream::OpenForReading(path);
-  return file && FindCardBlock(*file) >= 0;
-}
-
-bool SaveCopy(CardDocument& card, const std::string& path) {
-  card.SetErrorText(kErrorDataCorrupt);
-  if (card.PlayerImage().empty()) return false;
-  if (!CanOverwrite(card, path)) {
-    card.SetErrorText(kErrorProgramExists);
-    return false;
-  }
+bool WriteCopy(CardDocument& card, Bytes& file) {
   card.SetErrorText(kErrorOutOfMemory);
   try {
     MemoryStream copy(WithRoomForBlock(card));
     if (!WriteCardBlock(card, copy)) return false;
-    std::string errorText;
-    bool replaced = ReplaceFileWith(path, copy.Data(), errorText);
-    card.SetErrorText(errorText);
-    if (!replaced) return false;
-    card.SetFileName(path);
+    file = std::move(copy.Data());
     return true;
   } catch (const std::exception&) {
     return false;

@@ -3,7 +3,6 @@
 // getters. Every operation leaves the reason for a false result in the card's ErrorText.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "document/byte_stream.h"
@@ -17,18 +16,13 @@ const Bytes& IdentityText();
 // The player part of a card file: everything before its card block, or the whole file.
 std::string_view PlayerPartOf(std::string_view file);
 
-bool LoadFromFile(CardDocument& card, const std::string& path);
 // Reads the last card block in the stream into the card.
 bool LoadFromStream(CardDocument& card, ByteStream& stream);
 
 // Appends identity record, card stream and animation section at the buffer's end.
 bool WriteCardBlock(CardDocument& card, MemoryStream& buffer);
 
-// True when no file has that path, or the file there holds a card block.
-bool CanOverwrite(CardDocument& card, const std::string& path);
-
-// Writes the card's player image followed by a fresh card block to path. The file that was at
-// path is replaced only once the new one is complete.
-bool SaveCopy(CardDocument& card, const std::string& path);
+// A card file: the card's player image followed by a fresh card block.
+bool WriteCopy(CardDocument& card, Bytes& file);
 
 }  // namespace document

@@ -6,9 +6,9 @@
 #include "document/scrambler.h"
 #include "i18n/language_item.h"
 #include "i18n/language_keys.h"
-#include "i18n/readable_file_stream.h"
 #include "platform/ascii_case.h"
 #include "platform/folders.h"
+#include "platform/readable_file_stream.h"
 
 namespace i18n {
 namespace {
@@ -134,7 +134,7 @@ bool TLanguage::LoadLanguageFile(platform::FileSystem& files, const std::string&
   lastError_ = kFileInUse;
   std::unique_ptr<platform::ReadableFile> file = files.OpenForReading(path);
   if (!file) return false;
-  ReadableFileStream stream(*file);
+  platform::ReadableFileStream stream(*file);
   if (!stream.Seek(offset < 0 ? 0 : static_cast<uint64_t>(offset))) {
     lastError_ = kUnsupportedFormat;
     ResetLanguage();

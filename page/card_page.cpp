@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "document/card_file.h"
 #include "document/zip_handler.h"
+#include "platform/card_files.h"
 
 namespace card_page {
 namespace {
@@ -166,14 +166,14 @@ bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::strin
   return true;
 }
 
-bool ReadBesideTool(const std::string& name, const char* variable, std::string& bytes) {
-  if (document::ReadWholeFile(ToolFolder() + name, bytes) == document::FileReadResult::Read) return true;
+bool ReadBesideTool(platform::FileSystem& files, const std::string& name, const char* variable, std::string& bytes) {
+  if (platform::ReadWholeFile(files, ToolFolder() + name, bytes) == platform::FileReadResult::Read) return true;
   const char* named = variable ? std::getenv(variable) : nullptr;
-  return named && *named && document::ReadWholeFile(named, bytes) == document::FileReadResult::Read;
+  return named && *named && platform::ReadWholeFile(files, named, bytes) == platform::FileReadResult::Read;
 }
 
-bool ReadPageShell(std::string& shell, std::string& error) {
-  if (ReadBesideTool(kPageShellName, kPageShellVariable, shell)) return true;
+bool ReadPageShell(platform::FileSystem& files, std::string& shell, std::string& error) {
+  if (ReadBesideTool(files, kPageShellName, kPageShellVariable, shell)) return true;
   error = std::string("the card page's engine (") + kPageShellName +
           ") is not beside the tool: build it with scripts/web-page";
   return false;

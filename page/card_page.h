@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "document/zlib_stream.h"
+#include "platform/file_system.h"
 
 namespace card_page {
 
@@ -28,11 +29,11 @@ struct CardPageParts {
 bool MakeCardPage(std::string_view shell, const CardPageParts& parts, std::string& page, std::string& error);
 
 // A file the build puts beside the tool, else the one the variable names (when given and set).
-bool ReadBesideTool(const std::string& name, const char* variable, std::string& bytes);
+bool ReadBesideTool(platform::FileSystem& files, const std::string& name, const char* variable, std::string& bytes);
 
 // The page shell: beside the tool, where scripts/web-page puts it, else the file that
 // VELLUMIO_PAGE_SHELL names. False with a reason that says how to build it.
-bool ReadPageShell(std::string& shell, std::string& error);
+bool ReadPageShell(platform::FileSystem& files, std::string& shell, std::string& error);
 
 // A file name the page can carry and offer as a download: ASCII letters, digits and ". _-()",
 // others replaced by "_".

@@ -1,6 +1,6 @@
-// The card page's entry point: the card file the page carries becomes the program's own file in
-// the page's memory (with the language file, when the page has one, where the player looks for
-// it), and the player runs over the browser's desktop.
+// The card page's entry point: the card file the page carries is handed to the desktop as the
+// program's own file, held once and read in place (with the language file, when the page has
+// one, where the player looks for it), and the player runs over the browser's desktop.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -31,22 +31,22 @@ std::string CardName() {
   return name.empty() ? "card.exe" : name;
 }
 
-// The card file is the program's own; the page's copy of its bytes goes once it is placed.
+// The card file is the program's own.
 void PlaceCardFile(platform::web::WebPlatform& desktop) {
-  const std::vector<uint8_t> card = HostBytes(host_card_size(), host_card_bytes);
+  std::vector<uint8_t> card = HostBytes(host_card_size(), host_card_bytes);
   const std::string path = kCardFolder + CardName();
-  desktop.Files().MakeFolder(kCardFolder);
-  desktop.Files().WriteWholeFile(path, card);
-  desktop.SetExecutablePath(path);
   const std::string_view bytes(reinterpret_cast<const char*>(card.data()), card.size());
   desktop.SetHasPlayerPart(!document::PlayerPartOf(bytes).empty());
+  desktop.Files().MakeFolder(kCardFolder);
+  desktop.Files().HoldFile(path, std::move(card));
+  desktop.SetExecutablePath(path);
 }
 
 void PlaceLanguageFile(platform::web::WebPlatform& desktop) {
-  const std::vector<uint8_t> language = HostBytes(host_language_size(), host_language_bytes);
+  std::vector<uint8_t> language = HostBytes(host_language_size(), host_language_bytes);
   if (language.empty()) return;
   const std::string path = i18n::TLanguage::LanguageFileName(desktop);
-  if (!path.empty()) desktop.Files().WriteWholeFile(path, language);
+  if (!path.empty()) desktop.Files().HoldFile(path, std::move(language));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -53,6 +54,10 @@ class FileSystem {
     return a != file_attribute::kInvalid && (a & file_attribute::kDirectory) != 0;
   }
 
+  // True when a file or folder of that name exists, or when one might but cannot be looked at
+  // (a name to keep clear of, where Attributes would say kInvalid).
+  virtual bool NameInUse(const std::string& path) = 0;
+
   virtual bool RemoveFile(const std::string& path) = 0;
   // Creates one folder; its parent must exist.
   virtual bool MakeFolder(const std::string& path) = 0;
@@ -60,11 +65,21 @@ class FileSystem {
   virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
   // Creates or replaces the file with exactly these bytes.
   virtual bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
+  // Creates a new file (never one that exists) holding exactly the bytes, and returns once they
+  // have reached the disk.
+  virtual bool WriteNewFileDurably(const std::string& path, std::string_view bytes) = 0;
+  // Puts the file at source in the place of the file at target in one step, so that at every
+  // moment one of the two is there under target's name; target need not exist.
+  virtual bool MoveOver(const std::string& source, const std::string& target) = 0;
 
   // The files (not folders) directly inside the folder; none when it cannot be read.
   virtual std::vector<FileEntry> ListFiles(const std::string& folder) = 0;
   // The time now, on the clock of FileEntry::lastWritten.
   virtual uint64_t CurrentTime() = 0;
 };
+
+// The files of the machine the program runs on, for the programs that have no desktop (the card
+// tool, tests, benchmarks); the backend the program links defines it.
+FileSystem& DiskFiles();
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #include "view/save_copy_as.h"
 
 #include "document/card_block.h"
-#include "document/card_file.h"
 #include "document/pe_signature.h"
 #include "i18n/translation.h"
+#include "platform/card_files.h"
 #include "view/save_as_dialog.h"
 
 namespace view {
@@ -14,7 +14,7 @@ bool ReadPlayerImage(platform::Platform& platform, document::CardDocument& card)
   if (!card.PlayerImage().empty()) return true;
   try {
     document::Bytes own;
-    if (document::ReadWholeFile(platform.ExecutablePath(), own) != document::FileReadResult::Read) {
+    if (platform::ReadWholeFile(platform.Files(), platform.ExecutablePath(), own) != platform::FileReadResult::Read) {
       return false;
     }
     document::Bytes player(document::PlayerPartOf(own));
@@ -40,7 +40,7 @@ void SaveCopyAs(platform::Platform& platform, document::CardDocument& card, plat
   const std::string filter = i18n::Translate(kCardFilterName) + " (*.exe)|*.exe";
   int filterIndex = 1;
   if (!SaveAsDialog(platform, owner, "EXE", filter, folder, path, filterIndex)) return;
-  if (!document::CanOverwrite(card, path)) {
+  if (!platform::CanOverwrite(platform.Files(), card, path)) {
     card.SetErrorText(document::kErrorProgramExists);
     showError();
     return;
@@ -50,7 +50,7 @@ void SaveCopyAs(platform::Platform& platform, document::CardDocument& card, plat
     showError();
     return;
   }
-  if (!document::SaveCopy(card, path)) showError();
+  if (!platform::SaveCopy(platform.Files(), card, path)) showError();
 }
 
 }  // namespace view

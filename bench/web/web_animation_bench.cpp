@@ -4,56 +4,24 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "bench/animation_scene.h"
-#include "platform/platform.h"
+#include "platform/still_desktop.h"
 
 namespace {
 
 constexpr int kRuns = 9;
 constexpr int kTicksPerRun = 20;
 
-// The group asks its desktop only for the clock and its frame clock's worker; the clock is
-// stepped by hand, the worker never runs, and nothing else is ever called.
-class SceneDesktop : public platform::Platform {
+// The group asks its desktop only for the clock and its frame clock's worker: a still desktop
+// whose clock is stepped by hand.
+class SceneDesktop : public platform::StillDesktop {
  public:
   void Advance(uint32_t milliseconds) { now_ += milliseconds; }
-
   uint32_t TickCount() override { return now_; }
-  void Sleep(uint32_t) override {}
-  std::unique_ptr<platform::WorkerThread> StartWorker(std::function<void()>) override {
-    return std::make_unique<IdleWorker>();
-  }
-  void InvokeOnMainThread(const std::function<void()>& call) override { call(); }
-
-  std::unique_ptr<platform::Window> MakeWindow(const platform::WindowStyle&) override { std::abort(); }
-  std::unique_ptr<platform::TextPanel> MakeTextPanel(platform::Window&) override { std::abort(); }
-  std::unique_ptr<platform::PopupMenu> MakePopupMenu(platform::Window&) override { std::abort(); }
-  platform::TextRenderer& Fonts() override { std::abort(); }
-  platform::MediaControl& Media() override { std::abort(); }
-  platform::ShellServices& Shell() override { std::abort(); }
-  platform::DialogServices& Dialogs() override { std::abort(); }
-  platform::FileSystem& Files() override { std::abort(); }
-  void UseHandForCardCursor() override {}
-  bool LoadCardCursor(const std::string&) override { return false; }
-  void SetScreenCursor(platform::ScreenCursor) override {}
-  platform::Size ScreenSize() override { return {}; }
-  platform::Point CursorPos() override { return {}; }
-  void ProcessMessages() override {}
-  void RunMessageLoop() override {}
-  void Quit() override {}
-  [[noreturn]] void EndProgram(int exitCode) override { std::exit(exitCode); }
-  std::vector<std::string> CommandLineArguments() override { return {}; }
-  std::string ExecutablePath() override { return {}; }
-  uint64_t ApplicationHandle() override { return 1; }
 
  private:
-  struct IdleWorker : platform::WorkerThread {
-    void Join() override {}
-    bool Finished() const override { return true; }
-  };
   uint32_t now_ = 0;
 };
 

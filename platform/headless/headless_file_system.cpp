@@ -1,5 +1,9 @@
 #include "platform/headless/headless_file_system.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -58,6 +62,10 @@ bool HeadlessFileSystem::SetAttributes(const std::string& path, uint32_t attribu
   return !error;
 }
 
+bool HeadlessFileSystem::NameInUse(const std::string& path) {
+  return access(NativePath(path).c_str(), F_OK) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 bool HeadlessFileSystem::RemoveFile(const std::string& path) {
   uint32_t attributes = Attributes(path);
   if (attributes == file_attribute::kInvalid || (attributes & kNotRemovable)) return false;
@@ -90,6 +98,25 @@ bool HeadlessFileSystem::WriteWholeFile(const std::string& path, const std::vect
   return std::fclose(file) == 0 && written;
 }
 
+bool HeadlessFileSystem::WriteNewFileDurably(const std::string& path, std::string_view bytes) {
+  const int file = open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (file < 0) return false;
+  size_t total = 0;
+  while (total < bytes.size()) {
+    const ssize_t written = write(file, bytes.data() + total, bytes.size() - total);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    total += static_cast<size_t>(written);
+  }
+  const bool synced = total == bytes.size() && fsync(file) == 0;
+  return close(file) == 0 && synced;
+}
+
+// rename replaces its target in one step.
+bool HeadlessFileSystem::MoveOver(const std::string& source, const std::string& target) {
+  return std::rename(NativePath(source).c_str(), NativePath(target).c_str()) == 0;
+}
+
 std::vector<FileEntry> HeadlessFileSystem::ListFiles(const std::string& folder) {
   std::vector<FileEntry> files;
   std::error_code error;
@@ -107,3 +134,12 @@ std::vector<FileEntry> HeadlessFileSystem::ListFiles(const std::string& folder) 
 uint64_t HeadlessFileSystem::CurrentTime() { return WindowsTime(std::chrono::system_clock::now()); }
 
 }  // namespace platform::headless
+
+namespace platform {
+
+FileSystem& DiskFiles() {
+  static headless::HeadlessFileSystem files;
+  return files;
+}
+
+}  // namespace platform

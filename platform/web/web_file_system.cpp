@@ -40,11 +40,35 @@ class StdioFile : public ReadableFile {
   uint64_t size_;
 };
 
+// A held file, read where it lies.
+class HeldFile : public ReadableFile {
+ public:
+  explicit HeldFile(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+  uint64_t Size() const override { return bytes_.size(); }
+  size_t ReadAt(uint64_t offset, void* buffer, size_t count) override {
+    if (offset >= bytes_.size()) return 0;
+    const size_t read = std::min(count, bytes_.size() - static_cast<size_t>(offset));
+    std::copy_n(bytes_.data() + offset, read, static_cast<uint8_t*>(buffer));
+    return read;
+  }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+};
+
 }  // namespace
 
 WebFileSystem::WebFileSystem() { mkdir("C:", 0777); }
 
+void WebFileSystem::HoldFile(const std::string& path, std::vector<uint8_t> bytes) {
+  held_[Native(path)] = std::move(bytes);
+}
+
+bool WebFileSystem::Release(const std::string& path) { return held_.erase(Native(path)) > 0; }
+
 uint32_t WebFileSystem::Attributes(const std::string& path) {
+  if (held_.count(Native(path))) return file_attribute::kArchive;
   struct stat status {};
   if (stat(Native(path).c_str(), &status) != 0) return file_attribute::kInvalid;
   uint32_t attributes = S_ISDIR(status.st_mode) ? file_attribute::kDirectory : file_attribute::kArchive;
@@ -61,7 +85,10 @@ bool WebFileSystem::SetAttributes(const std::string& path, uint32_t attributes) 
   return chmod(native.c_str(), mode) == 0;
 }
 
+bool WebFileSystem::NameInUse(const std::string& path) { return Attributes(path) != file_attribute::kInvalid; }
+
 bool WebFileSystem::RemoveFile(const std::string& path) {
+  if (Release(path)) return true;
   const uint32_t attributes = Attributes(path);
   if (attributes == file_attribute::kInvalid || (attributes & kNotRemovable)) return false;
   return unlink(Native(path).c_str()) == 0;
@@ -71,6 +98,7 @@ bool WebFileSystem::MakeFolder(const std::string& path) { return mkdir(Native(pa
 
 std::unique_ptr<ReadableFile> WebFileSystem::OpenForReading(const std::string& path) {
   const std::string native = Native(path);
+  if (auto held = held_.find(native); held != held_.end()) return std::make_unique<HeldFile>(held->second);
   struct stat status {};
   if (stat(native.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
   std::FILE* file = std::fopen(native.c_str(), "rb");
@@ -79,12 +107,28 @@ std::unique_ptr<ReadableFile> WebFileSystem::OpenForReading(const std::string& p
 }
 
 bool WebFileSystem::WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  Release(path);
   const uint32_t attributes = Attributes(path);
   if (attributes != file_attribute::kInvalid && (attributes & kNotRemovable)) return false;
   std::FILE* file = std::fopen(Native(path).c_str(), "wb");
   if (!file) return false;
   const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
+}
+
+// Memory is as durable as the page gets.
+bool WebFileSystem::WriteNewFileDurably(const std::string& path, std::string_view bytes) {
+  if (NameInUse(path)) return false;
+  std::FILE* file = std::fopen(Native(path).c_str(), "wbx");
+  if (!file) return false;
+  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+bool WebFileSystem::MoveOver(const std::string& source, const std::string& target) {
+  if (held_.count(Native(source)) || Attributes(source) == file_attribute::kInvalid) return false;
+  Release(target);
+  return std::rename(Native(source).c_str(), Native(target).c_str()) == 0;
 }
 
 std::vector<FileEntry> WebFileSystem::ListFiles(const std::string& folder) {

@@ -45,7 +45,7 @@ class WebPlatform : public Platform {
   MediaControl& Media() override { return media_; }
   ShellServices& Shell() override { return shell_; }
   DialogServices& Dialogs() override { return dialogs_; }
-  FileSystem& Files() override { return files_; }
+  WebFileSystem& Files() override { return files_; }
 
   void UseHandForCardCursor() override;
   bool LoadCardCursor(const std::string& path) override;

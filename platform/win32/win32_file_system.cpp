@@ -41,6 +41,22 @@ class Win32ReadableFile : public ReadableFile {
   uint64_t size_;
 };
 
+bool WriteAll(HANDLE file, const char* data, size_t size) {
+  size_t total = 0;
+  while (total < size) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min(size - total, kMaxChunk));
+    if (!WriteFile(file, data + total, chunk, &written, nullptr) || written == 0) return false;
+    total += written;
+  }
+  return true;
+}
+
+bool IsNotFound(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+         error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH || error == ERROR_BAD_PATHNAME;
+}
+
 uint64_t Steps(const FILETIME& time) { return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
 
 }  // namespace
@@ -51,6 +67,10 @@ uint32_t Win32FileSystem::Attributes(const std::string& path) {
 
 bool Win32FileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
   return SetFileAttributesW(WideFromUtf8(path).c_str(), attributes) != 0;
+}
+
+bool Win32FileSystem::NameInUse(const std::string& path) {
+  return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES || !IsNotFound(GetLastError());
 }
 
 bool Win32FileSystem::RemoveFile(const std::string& path) {
@@ -77,17 +97,34 @@ bool Win32FileSystem::WriteWholeFile(const std::string& path, const std::vector<
   const std::wstring widePath = WideFromUtf8(path);
   HANDLE file = CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  size_t total = 0;
-  while (total < bytes.size()) {
-    DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - total, kMaxChunk));
-    if (!WriteFile(file, bytes.data() + total, chunk, &written, nullptr) || written == 0) break;
-    total += written;
-  }
+  const bool written = WriteAll(file, reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const bool closed = CloseHandle(file) != 0;
-  if (total == bytes.size() && closed) return true;
+  if (written && closed) return true;
   // A cut-off file is worse than none: whoever reads it next would take it for whole.
   DeleteFileW(widePath.c_str());
+  return false;
+}
+
+bool Win32FileSystem::WriteNewFileDurably(const std::string& path, std::string_view bytes) {
+  HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool written = WriteAll(file, bytes.data(), bytes.size()) && FlushFileBuffers(file);
+  return CloseHandle(file) && written;
+}
+
+bool Win32FileSystem::MoveOver(const std::string& source, const std::string& target) {
+  const std::wstring from = WideFromUtf8(source);
+  const std::wstring to = WideFromUtf8(target);
+  constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (MoveFileExW(from.c_str(), to.c_str(), kFlags)) return true;
+  // A read-only card is replaced all the same, as deleting it first always allowed; should the
+  // move still fail, it gets its attribute back.
+  const DWORD attributes = GetFileAttributesW(to.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) return false;
+  if (!SetFileAttributesW(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) return false;
+  if (MoveFileExW(from.c_str(), to.c_str(), kFlags)) return true;
+  SetFileAttributesW(to.c_str(), attributes);
   return false;
 }
 
@@ -112,3 +149,12 @@ uint64_t Win32FileSystem::CurrentTime() {
 }
 
 }  // namespace platform::win32
+
+namespace platform {
+
+FileSystem& DiskFiles() {
+  static win32::Win32FileSystem files;
+  return files;
+}
+
+}  // namespace platform

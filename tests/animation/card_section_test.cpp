@@ -8,11 +8,12 @@
 #include "animation/group.h"
 #include "document/card_block.h"
 #include "document/card_document.h"
+#include "document/card_signature.h"
 #include "document/component_stream.h"
 #include "document/component_string.h"
+#include "platform/card_files.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/animation/test_images.h"
-#include "document/card_signature.h"
 
 namespace animation {
 namespace {
@@ -137,8 +138,8 @@ TEST_F(CardSectionTest, ACopyCarriesTheAnimations) {
   card_.ResetCard();
   FillAnimations(animations_);
   card_.SetPlayerImage("MZ the player itself");
-  ASSERT_TRUE(document::SaveCopy(card_, path)) << card_.ErrorText();
-  ASSERT_TRUE(document::LoadFromFile(read_, path)) << read_.ErrorText();
+  ASSERT_TRUE(platform::SaveCopy(platform::DiskFiles(), card_, path)) << card_.ErrorText();
+  ASSERT_TRUE(platform::LoadFromFile(platform::DiskFiles(), read_, path)) << read_.ErrorText();
   ExpectSameAnimations(animations_, readAnimations_);
   fs::remove_all(folder);
 }

@@ -6,6 +6,7 @@
 
 #include "app/lumetta.h"
 #include "document/card_block.h"
+#include "platform/card_files.h"
 #include "platform/folders.h"
 #include "tests/app/card_files.h"
 #include "tests/document/card_fixtures.h"
@@ -58,7 +59,7 @@ TEST_F(SendCopyTest, CopyOnTheDesktopLoadsBackAsTheSameCardWithTheViewersEdits) 
   const document::Bytes copy = ReadFile(target);
   EXPECT_EQ(document::PlayerPartOf(copy), PlayerBytes());
   document::CardDocument loaded;
-  ASSERT_TRUE(document::LoadFromFile(loaded, target)) << loaded.ErrorText();
+  ASSERT_TRUE(platform::LoadFromFile(platform::DiskFiles(), loaded, target)) << loaded.ErrorText();
   EXPECT_EQ(loaded.pPicture(), card->Document().pPicture());
   EXPECT_EQ(loaded.MessageText(), "Dear friend,\r\nsee you soon");
   EXPECT_EQ(loaded.pLink(), "https://example.com/");
@@ -110,7 +111,7 @@ TEST_F(SendCopyTest, CardFileIsReplaced) {
   Send(CardCommandId::SendToDesktop, target);
   EXPECT_TRUE(Messages().empty());
   document::CardDocument loaded;
-  ASSERT_TRUE(document::LoadFromFile(loaded, target));
+  ASSERT_TRUE(platform::LoadFromFile(platform::DiskFiles(), loaded, target));
   EXPECT_EQ(loaded.pPicture(), card->Document().pPicture());
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/lumetta.h"
 #include "document/card_block.h"
+#include "platform/card_files.h"
 #include "tests/app/card_files.h"
 #include "tests/document/card_fixtures.h"
 #include "tests/document/pe_image.h"
@@ -34,7 +35,7 @@ TEST_P(SignedPlayerCopyTest, CopyDropsTheSignatureAndStillLoads) {
   const document::Bytes copy = card_testing::ReadFile(target);
   EXPECT_EQ(document::PlayerPartOf(copy), Program(GetParam(), 0, 0));
   document::CardDocument loaded;
-  ASSERT_TRUE(document::LoadFromFile(loaded, target)) << loaded.ErrorText();
+  ASSERT_TRUE(platform::LoadFromFile(platform::DiskFiles(), loaded, target)) << loaded.ErrorText();
   EXPECT_EQ(loaded.pPicture(), source.pPicture());
 }
 

@@ -33,7 +33,9 @@ TEST(ByteOrderTest, WrittenFieldsReadBack) {
   base::WriteLe32(bytes, 2, 0xDEADF00D);
   base::AppendLe16(bytes, 7);
   base::AppendLe32(bytes, 0x01020304);
-  EXPECT_EQ(bytes, "\xEF\xBE\x0D\xF0\xAD\xDE\x07\x00\x04\x03\x02\x01"s);
+  base::AppendBe32(bytes, 0x01020304);
+  EXPECT_EQ(bytes, "\xEF\xBE\x0D\xF0\xAD\xDE\x07\x00\x04\x03\x02\x01\x01\x02\x03\x04"s);
+  EXPECT_EQ(base::ReadBe32(bytes, 12), 0x01020304u);
 }
 
 }  // namespace

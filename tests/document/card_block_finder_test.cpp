@@ -8,7 +8,7 @@
 #include <string>
 
 #include "document/card_signature.h"
-#include "document/file_stream.h"
+#include "platform/readable_file_stream.h"
 
 using namespace std::string_literals;
 
@@ -83,9 +83,10 @@ TEST_P(FindCardBlockInFiles, FindsWhatTheWholeDataScanFinds) {
   std::fwrite(data.data(), 1, data.size(), out);
   std::fclose(out);
 
-  auto file = FileStream::OpenForReading(path);
+  auto file = platform::DiskFiles().OpenForReading(path);
   ASSERT_TRUE(file);
-  EXPECT_EQ(FindCardBlock(*file), FindCardBlock(data));
+  platform::ReadableFileStream stream(*file);
+  EXPECT_EQ(FindCardBlock(stream), FindCardBlock(data));
   EXPECT_EQ(FindCardBlock(data), static_cast<int64_t>(kPlayerSize));
   file.reset();
   std::remove(path.c_str());

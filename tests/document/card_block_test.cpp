@@ -12,9 +12,9 @@
 
 #include "card_fixtures.h"
 #include "document/card_block_finder.h"
-#include "document/card_file.h"
-#include "document/zip_handler.h"
 #include "document/card_signature.h"
+#include "document/zip_handler.h"
+#include "platform/card_files.h"
 
 namespace document {
 namespace {
@@ -124,7 +124,7 @@ TEST_F(CardBlock, FailuresLeaveTheirText) {
   EXPECT_FALSE(LoadFromStream(card, damaged));
   EXPECT_EQ(card.ErrorText(), "Data corrupt");
 
-  EXPECT_FALSE(LoadFromFile(card, (folder / "missing.exe").string()));
+  EXPECT_FALSE(platform::LoadFromFile(platform::DiskFiles(), card, (folder / "missing.exe").string()));
   EXPECT_EQ(card.ErrorText(), "File not found");
 }
 
@@ -132,7 +132,7 @@ TEST_F(CardBlock, LoadFromFileRemembersThePath) {
   fs::path path = folder / "card.exe";
   WriteFile(path, kPlayer + BlockOf(source));
   CardDocument card;
-  ASSERT_TRUE(LoadFromFile(card, path.string()));
+  ASSERT_TRUE(platform::LoadFromFile(platform::DiskFiles(), card, path.string()));
   EXPECT_EQ(card.FileName(), path.string());
 }
 
@@ -140,18 +140,18 @@ TEST_F(CardBlock, CopiesKeepThePlayerPartAndThePictureText) {
   fs::path original = folder / "original.exe";
   WriteFile(original, kPlayer + BlockOf(source));
   CardDocument card;
-  ASSERT_TRUE(LoadFromFile(card, original.string()));
+  ASSERT_TRUE(platform::LoadFromFile(platform::DiskFiles(), card, original.string()));
   card.SetPlayerImage(Bytes(PlayerPartOf(ReadFile(original))));
 
   fs::path copy = folder / "copy.exe";
-  ASSERT_TRUE(SaveCopy(card, copy.string())) << card.ErrorText();
+  ASSERT_TRUE(platform::SaveCopy(platform::DiskFiles(), card, copy.string())) << card.ErrorText();
   EXPECT_EQ(card.FileName(), copy.string());
   Bytes written = ReadFile(copy);
   EXPECT_EQ(FindCardBlock(written), static_cast<int64_t>(kPlayer.size()));
   EXPECT_EQ(written.substr(0, kPlayer.size()), kPlayer);
 
   CardDocument reread;
-  ASSERT_TRUE(LoadFromFile(reread, copy.string()));
+  ASSERT_TRUE(platform::LoadFromFile(platform::DiskFiles(), reread, copy.string()));
   EXPECT_EQ(reread.pPicture(), source.pPicture());
   EXPECT_EQ(written, ReadFile(original));
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -165,17 +165,17 @@ TEST_F(CardBlock, CopiesReplaceCardsButNotOtherPrograms) {
   CardDocument older;
   older.ResetCard();
   WriteFile(card, kPlayer + "an older card " + BlockOf(older));
-  EXPECT_TRUE(SaveCopy(source, card.string())) << source.ErrorText();
+  EXPECT_TRUE(platform::SaveCopy(platform::DiskFiles(), source, card.string())) << source.ErrorText();
 
   fs::path program = folder / "program.exe";
   WriteFile(program, kPlayer);
-  EXPECT_FALSE(SaveCopy(source, program.string()));
+  EXPECT_FALSE(platform::SaveCopy(platform::DiskFiles(), source, program.string()));
   EXPECT_EQ(source.ErrorText(), "A program exists with that name\rUse another");
   EXPECT_EQ(ReadFile(program), kPlayer);
 }
 
 TEST_F(CardBlock, ACopyNeedsAPlayerImage) {
-  EXPECT_FALSE(SaveCopy(source, (folder / "copy.exe").string()));
+  EXPECT_FALSE(platform::SaveCopy(platform::DiskFiles(), source, (folder / "copy.exe").string()));
   EXPECT_EQ(source.ErrorText(), "Data corrupt");
   EXPECT_FALSE(fs::exists(folder / "copy.exe"));
 }
@@ -193,7 +193,7 @@ TEST_F(CardBlock, AFailedWriteLeavesTheOldCardIntact) {
   rlimit small = saved;
   small.rlim_cur = 50000;
   setrlimit(RLIMIT_FSIZE, &small);
-  bool saved_copy = SaveCopy(source, target.string());
+  bool saved_copy = platform::SaveCopy(platform::DiskFiles(), source, target.string());
   setrlimit(RLIMIT_FSIZE, &saved);
 
   EXPECT_FALSE(saved_copy);
@@ -207,7 +207,7 @@ TEST_F(CardBlock, AFailedReplacementLeavesTheOldFileAndRemovesTheNewOne) {
   fs::path target = folder / "card.exe";
   fs::create_directories(target / "inside");
   std::string errorText;
-  EXPECT_FALSE(ReplaceFileWith(target.string(), kPlayer, errorText));
+  EXPECT_FALSE(platform::ReplaceFileWith(platform::DiskFiles(), target.string(), kPlayer, errorText));
   EXPECT_EQ(errorText, "File in use");
   EXPECT_TRUE(fs::is_directory(target / "inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);

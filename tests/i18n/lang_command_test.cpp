@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "document/card_file.h"
 #include "i18n/language.h"
+#include "platform/card_files.h"
 #include "tests/platform/platform_test_files.h"
 #include "tools/commands/commands.h"
 
@@ -38,7 +38,7 @@ TEST_F(LangCommandTest, BuildsAFileThePlayerReads) {
             0)
       << err.str();
   std::string bytes;
-  ASSERT_EQ(document::ReadWholeFile(output(), bytes), document::FileReadResult::Read);
+  ASSERT_EQ(platform::ReadWholeFile(platform::DiskFiles(), output(), bytes), platform::FileReadResult::Read);
   auto table = std::make_unique<i18n::TLanguage>();
   document::MemoryStream stream(bytes);
   ASSERT_TRUE(table->ReadLanguageStream(stream));

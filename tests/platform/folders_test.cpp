@@ -46,6 +46,7 @@ class RecordingFiles : public FileSystem {
     return folders.count(path) ? file_attribute::kDirectory : file_attribute::kInvalid;
   }
   bool SetAttributes(const std::string&, uint32_t) override { return false; }
+  bool NameInUse(const std::string& path) override { return folders.count(path) > 0; }
   bool RemoveFile(const std::string&) override { return false; }
   bool MakeFolder(const std::string& path) override {
     made.push_back(path);
@@ -54,6 +55,8 @@ class RecordingFiles : public FileSystem {
   }
   std::unique_ptr<ReadableFile> OpenForReading(const std::string&) override { return nullptr; }
   bool WriteWholeFile(const std::string&, const std::vector<uint8_t>&) override { return false; }
+  bool WriteNewFileDurably(const std::string&, std::string_view) override { return false; }
+  bool MoveOver(const std::string&, const std::string&) override { return false; }
   std::vector<FileEntry> ListFiles(const std::string&) override { return {}; }
   uint64_t CurrentTime() override { return 0; }
 

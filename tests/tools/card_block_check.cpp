@@ -6,7 +6,7 @@
 #include <string>
 
 #include "document/card_block_finder.h"
-#include "document/card_file.h"
+#include "platform/card_files.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +21,7 @@ bool IsProgram(const fs::directory_entry& entry) {
 // Returns how many programs hold a block; counts the files looked at.
 int CheckFile(const fs::path& path, int& checked) {
   std::string bytes;
-  if (document::ReadWholeFile(path.string(), bytes) != document::FileReadResult::Read) {
+  if (platform::ReadWholeFile(platform::DiskFiles(), path.string(), bytes) != platform::FileReadResult::Read) {
     std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
     return 1;
   }

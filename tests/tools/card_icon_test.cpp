@@ -12,8 +12,8 @@
 
 #include "base/byte_order.h"
 #include "document/card_block.h"
-#include "document/card_file.h"
 #include "document/pe_image.h"
+#include "platform/card_files.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/tools/command_run.h"
 #include "tools/executables/app_icon.h"
@@ -320,7 +320,7 @@ TEST_F(CardIconMake, TheCardShowsItsIconAndItsCopiesKeepIt) {
   desktop.SetExecutablePath((folder / "card.exe").string());
   making::ToolAnimations animations;
   document::CardDocument card(nullptr, &animations.Group());
-  ASSERT_TRUE(document::LoadFromFile(card, (folder / "card.exe").string())) << card.ErrorText();
+  ASSERT_TRUE(platform::LoadFromFile(platform::DiskFiles(), card, (folder / "card.exe").string())) << card.ErrorText();
   desktop.HeadlessDialogServices().ScriptSaveAs({true, (folder / "copy.exe").string(), std::nullopt});
   bool failed = false;
   view::SaveCopyAs(desktop, card, nullptr, folder.string() + "/", [&] { failed = true; });

@@ -347,7 +347,7 @@ TEST(SoundForPage, ConvertsSaysSoOrWarns) {
 // its MIDI; a damaged MIDI gives a warning and a page without converted sound.
 TEST(WebCommandSound, ConvertsMidiForThePageOrWarns) {
   std::string shell, error;
-  if (!card_page::ReadPageShell(shell, error)) GTEST_SKIP() << error;
+  if (!card_page::ReadPageShell(platform::DiskFiles(), shell, error)) GTEST_SKIP() << error;
   fs::path folder = fs::temp_directory_path() / ("web_sound_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   gfx::Bitmap bitmap(40, 30, 0x4080C0);

@@ -67,9 +67,9 @@ TEST_F(WebCommand, ArgumentMistakesWriteNothing) {
       {{card}, "web needs a CARD and -o OUT.html"},
       {{"-o", Page()}, "web needs a CARD and -o OUT.html"},
       {{card, card, "-o", Page()}, "unexpected"},
-      {{card, "-o"}, "unexpected \"-o\""},
-      {{card, "-o", Page(), "--language"}, "unexpected \"--language\""},
-      {{card, "-o", Page(), "--colour", "red"}, "unexpected \"--colour\""},
+      {{card, "-o"}, "-o needs a file name"},
+      {{card, "-o", Page(), "--language"}, "--language needs a file name"},
+      {{card, "-o", Page(), "--colour", "red"}, "unexpected argument \"--colour\""},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -145,7 +145,7 @@ TEST(CardPage, Base64AsTheStandardWritesIt) {
 // With the web build at hand, the whole command: the page holds the card file as it is.
 TEST_F(WebCommand, WritesOnePageHoldingTheCard) {
   std::string shell, error;
-  if (!card_page::ReadPageShell(shell, error)) GTEST_SKIP() << error;
+  if (!card_page::ReadPageShell(platform::DiskFiles(), shell, error)) GTEST_SKIP() << error;
   const std::string card = MakeCard();
   std::string err;
   ASSERT_EQ(Run({card, "-o", Page()}, &err), 0) << err;

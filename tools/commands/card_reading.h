@@ -1,5 +1,5 @@
 // Loading a card file for inspection: the card and its animations as the player holds them,
-// plus where its block starts and what its identity record says.
+// plus where its block starts and what its identity record says. The file is read once.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ struct LoadedCard {
   int64_t blockOffset = -1;
   document::Bytes identity;
   document::Bytes playerPart;  // the bytes before the block: empty for a bare block
+  document::Bytes file;        // the whole card file
 };
 
 // False with the card's last-error text in error when the file does not load.

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "document/card_block.h"
-#include "document/card_file.h"
 #include "document/zip_handler.h"
 #include "page/card_page.h"
+#include "platform/card_files.h"
 #include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 
@@ -55,13 +55,13 @@ int RunDesigner(const Arguments& arguments, std::ostream& out, std::ostream& err
   line.Option("--player", "a file name", playerPath);
   if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   std::string designer, shell, player, error;
-  if (!card_page::ReadBesideTool(kDesignerShellName, kDesignerShellVariable, designer)) {
+  if (!card_page::ReadBesideTool(platform::DiskFiles(), kDesignerShellName, kDesignerShellVariable, designer)) {
     return Failure(err, std::string("the designer (") + kDesignerShellName + ") is missing: build it with scripts/web-page");
   }
-  if (!card_page::ReadPageShell(shell, error)) return Failure(err, error);
+  if (!card_page::ReadPageShell(platform::DiskFiles(), shell, error)) return Failure(err, error);
   const bool found = playerPath.empty()
-                         ? card_page::ReadBesideTool(kPlayerName, nullptr, player)
-                         : document::ReadWholeFile(playerPath, player) == document::FileReadResult::Read;
+                         ? card_page::ReadBesideTool(platform::DiskFiles(), kPlayerName, nullptr, player)
+                         : platform::ReadWholeFile(platform::DiskFiles(), playerPath, player) == platform::FileReadResult::Read;
   if (!found) {
     return Failure(err, playerPath.empty() ? "no player beside the tool: give one with --player"
                                          : "player \"" + playerPath + "\" cannot be read");

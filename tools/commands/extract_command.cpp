@@ -3,8 +3,8 @@
 
 #include "animation/group.h"
 #include "base/windows_1252.h"
-#include "document/card_file.h"
 #include "document/zip_handler.h"
+#include "platform/card_files.h"
 #include "tools/commands/card_reading.h"
 #include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
@@ -67,7 +67,7 @@ int RunExtract(const Arguments& arguments, std::ostream& out, std::ostream& err)
 
   for (const auto& [name, bytes] : files) {
     std::string path = (folder / name).string();
-    if (!document::ReplaceFileWith(path, bytes, error)) {
+    if (!platform::ReplaceFileWith(platform::DiskFiles(), path, bytes, error)) {
       return Failure(err, "\"" + path + "\" cannot be written: " + error);
     }
     out << path << "\n";

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "base/windows_1252.h"
-#include "document/card_file.h"
 #include "document/component_stream.h"
 #include "i18n/language.h"
+#include "platform/card_files.h"
 #include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 
@@ -87,7 +87,7 @@ int RunBuild(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   std::string error;
 
   std::string text;
-  if (document::ReadWholeFile(options.table, text) != document::FileReadResult::Read) {
+  if (platform::ReadWholeFile(platform::DiskFiles(), options.table, text) != platform::FileReadResult::Read) {
     return Failure(err, "cannot read " + options.table);
   }
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
@@ -114,7 +114,7 @@ int RunBuild(const Arguments& arguments, std::ostream& out, std::ostream& err) {
 
   document::MemoryStream stream;
   if (!document::WriteComponentStream(stream, *table, error)) return Failure(err, error);
-  if (!document::ReplaceFileWith(options.output, stream.Data(), error)) {
+  if (!platform::ReplaceFileWith(platform::DiskFiles(), options.output, stream.Data(), error)) {
     return Failure(err, options.output + ": " + error);
   }
   return 0;
@@ -126,7 +126,7 @@ int RunDump(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   line.Positional(path);
   if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   std::string bytes;
-  if (document::ReadWholeFile(path, bytes) != document::FileReadResult::Read) {
+  if (platform::ReadWholeFile(platform::DiskFiles(), path, bytes) != platform::FileReadResult::Read) {
     return Failure(err, "cannot read " + path);
   }
   auto table = std::make_unique<i18n::TLanguage>();

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
-#include "document/card_file.h"
+#include "platform/card_files.h"
 #include "tools/commands/command_line.h"
 #include "tools/commands/commands.h"
 #include "tools/making/card_maker.h"
@@ -93,7 +93,7 @@ void ReadNamedFiles(const std::string& manifestPath, making::CardSource& source)
     if (path.is_relative()) path = std::filesystem::u8path(folder) / path;
     source.shownNames[name] = path.string();
     std::string bytes;
-    if (document::ReadWholeFile(path.string(), bytes) == document::FileReadResult::Read) {
+    if (platform::ReadWholeFile(platform::DiskFiles(), path.string(), bytes) == platform::FileReadResult::Read) {
       source.files[name] = std::move(bytes);
     }
   }
@@ -114,12 +114,12 @@ int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
 
   making::CardSource source;
-  if (document::ReadWholeFile(manifestPath, source.manifest) != document::FileReadResult::Read) {
+  if (platform::ReadWholeFile(platform::DiskFiles(), manifestPath, source.manifest) != platform::FileReadResult::Read) {
     return Failure(err, "manifest \"" + manifestPath + "\" cannot be read");
   }
   ReadNamedFiles(manifestPath, source);
   if (!playerPath.empty()) {
-    if (document::ReadWholeFile(playerPath, options.player) != document::FileReadResult::Read) {
+    if (platform::ReadWholeFile(platform::DiskFiles(), playerPath, options.player) != platform::FileReadResult::Read) {
       return Failure(err, "player \"" + playerPath + "\" cannot be read");
     }
     options.playerName = playerPath;
@@ -129,7 +129,7 @@ int RunMake(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   const bool madeCard = making::MakeCard(source, options, made, error);
   for (const std::string& note : made.notes) err << "vellumio-card: note: " << note << "\n";
   if (!madeCard) return Failure(err, error);
-  if (!document::ReplaceFileWith(output, made.file, error)) {
+  if (!platform::ReplaceFileWith(platform::DiskFiles(), output, made.file, error)) {
     return Failure(err, "\"" + output + "\" cannot be written: " + error);
   }
   out << "made " << output << " (" << made.file.size() << " bytes), card window " << making::SizeText(made.window)

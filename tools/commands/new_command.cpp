@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "document/card_file.h"
+#include "platform/card_files.h"
 #include "tools/commands/command_line.h"
-#include "tools/making/example_source.h"
 #include "tools/commands/commands.h"
+#include "tools/making/example_source.h"
 
 namespace tools {
 namespace {
@@ -45,7 +45,7 @@ int RunNew(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   fs::create_directories(folder, failure);
   if (failure) return Failure(err, "\"" + folder.string() + "\" cannot be made: " + failure.message());
   for (const auto& [name, bytes] : files) {
-    if (!document::ReplaceFileWith((folder / name).string(), bytes, error)) {
+    if (!platform::ReplaceFileWith(platform::DiskFiles(), (folder / name).string(), bytes, error)) {
       return Failure(err, "\"" + (folder / name).string() + "\" cannot be written: " + error);
     }
   }

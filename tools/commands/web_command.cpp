@@ -2,11 +2,11 @@
 #include <fstream>
 #include <memory>
 
-#include "document/card_file.h"
 #include "i18n/language.h"
 #include "page/card_page.h"
+#include "platform/card_files.h"
 #include "tools/commands/card_reading.h"
-#include "tools/commands/commands.h"
+#include "tools/commands/command_line.h"
 #include "tools/sound/sound_conversion.h"
 
 namespace tools {
@@ -22,54 +22,28 @@ constexpr char kUsage[] =
     "A MIDI or WMA sound, which browsers do not play, is converted to MP3 for the page; the card\n"
     "in the page, and every copy saved from it, keeps the sound as it is.\n";
 
-struct WebOptions {
-  std::string card;
-  std::string output;
-  std::string language;
-};
-
-std::optional<std::string> ParseOptions(const Arguments& arguments, WebOptions& options) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
-    if (argument == "-o" && hasValue) {
-      options.output = arguments[++i];
-    } else if (argument == "--language" && hasValue) {
-      options.language = arguments[++i];
-    } else if (options.card.empty() && !argument.starts_with("-")) {
-      options.card = argument;
-    } else {
-      return "unexpected \"" + argument + "\"";
-    }
-  }
-  if (options.card.empty() || options.output.empty()) return std::string("web needs a CARD and -o OUT.html");
-  return std::nullopt;
-}
-
 std::string FileNameOf(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
 
 }  // namespace
 
 int RunWeb(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  if (WantsHelp(arguments)) {
-    out << kUsage;
-    return 0;
-  }
-  WebOptions options;
-  if (std::optional<std::string> problem = ParseOptions(arguments, options)) {
-    return Failure(err, *problem + "\n\n" + kUsage);
-  }
+  struct {
+    std::string card, output, language;
+  } options;
+  CommandLine line("web needs a CARD and -o OUT.html");
+  line.Positional(options.card);
+  line.Option("-o", "a file name", options.output, true);
+  line.Option("--language", "a file name", options.language);
+  if (std::optional<int> status = line.Read(arguments, kUsage, out, err)) return *status;
   // The card must load here as it will in the page: a file that is not one makes no page.
   LoadedCard loaded;
   std::string error;
   if (!LoadCardFile(options.card, loaded, error)) return Failure(err, options.card + ": " + error);
   card_page::CardPageParts parts;
   parts.cardName = FileNameOf(options.card);
-  if (document::ReadWholeFile(options.card, parts.card) != document::FileReadResult::Read) {
-    return Failure(err, "cannot read " + options.card);
-  }
+  parts.card = std::move(loaded.file);
   if (!options.language.empty()) {
-    if (document::ReadWholeFile(options.language, parts.language) != document::FileReadResult::Read) {
+    if (platform::ReadWholeFile(platform::DiskFiles(), options.language, parts.language) != platform::FileReadResult::Read) {
       return Failure(err, "cannot read " + options.language);
     }
     auto table = std::make_unique<i18n::TLanguage>();
@@ -82,7 +56,7 @@ int RunWeb(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   const document::CardDocument& card = loaded.card;
   parts.sound = SoundForPage(card.HasSound() ? card.pSoundType() : 0, card.SoundBytes(), out, err);
   std::string shell, page;
-  if (!card_page::ReadPageShell(shell, error) || !card_page::MakeCardPage(shell, parts, page, error)) {
+  if (!card_page::ReadPageShell(platform::DiskFiles(), shell, error) || !card_page::MakeCardPage(shell, parts, page, error)) {
     return Failure(err, error);
   }
   std::ofstream file(options.output, std::ios::binary);

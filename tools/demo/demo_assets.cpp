@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "document/card_file.h"
 #include "gfx/bmp_writer.h"
+#include "platform/card_files.h"
 #include "tools/demo/demo_drawing.h"
 #include "tools/photos/jpeg_encoder.h"
 #include "tools/sound/midi_writer.h"
@@ -54,7 +54,7 @@ constexpr char kManifest[] = R"({
 
 bool Write(const std::string& path, const Bytes& bytes) {
   std::string error;
-  if (document::ReplaceFileWith(path, bytes, error)) return true;
+  if (platform::ReplaceFileWith(platform::DiskFiles(), path, bytes, error)) return true;
   std::fprintf(stderr, "vellumio-demo-assets: %s cannot be written: %s\n", path.c_str(),
                error.c_str());
   return false;

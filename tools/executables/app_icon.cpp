@@ -40,10 +40,6 @@ Colour Sample(double x, double y) {
   return Mix(kSkyTop, kSkyLow, (y - 0.14) / 0.72);
 }
 
-void Put32BigEndian(std::string& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
-}
-
 std::string BitmapEntry(const IconImage& image) {
   const int size = image.size;
   std::string out;
@@ -68,11 +64,11 @@ std::string BitmapEntry(const IconImage& image) {
 }
 
 void PngChunk(std::string& out, const char* type, const std::string& data) {
-  Put32BigEndian(out, static_cast<uint32_t>(data.size()));
+  base::AppendBe32(out, static_cast<uint32_t>(data.size()));
   const std::string body = std::string(type, 4) + data;
   out += body;
-  Put32BigEndian(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                                  static_cast<uInt>(body.size()))));
+  base::AppendBe32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                    static_cast<uInt>(body.size()))));
 }
 
 std::string PngEntry(const IconImage& image) {
@@ -91,8 +87,8 @@ std::string PngEntry(const IconImage& image) {
             static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
   packed.resize(packedSize);
   std::string header;
-  Put32BigEndian(header, static_cast<uint32_t>(size));
-  Put32BigEndian(header, static_cast<uint32_t>(size));
+  base::AppendBe32(header, static_cast<uint32_t>(size));
+  base::AppendBe32(header, static_cast<uint32_t>(size));
   header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
   std::string out = "\x89PNG\r\n\x1A\n";
   PngChunk(out, "IHDR", header);

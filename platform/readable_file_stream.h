@@ -5,11 +5,11 @@
 #include "document/byte_stream.h"
 #include "platform/file_system.h"
 
-namespace i18n {
+namespace platform {
 
 class ReadableFileStream : public document::ByteStream {
  public:
-  explicit ReadableFileStream(platform::ReadableFile& file) : file_(file) {}
+  explicit ReadableFileStream(ReadableFile& file) : file_(file) {}
 
   size_t Read(void* buffer, size_t count) override {
     size_t read = file_.ReadAt(position_, buffer, count);
@@ -26,8 +26,8 @@ class ReadableFileStream : public document::ByteStream {
   uint64_t Size() const override { return file_.Size(); }
 
  private:
-  platform::ReadableFile& file_;
+  ReadableFile& file_;
   uint64_t position_ = 0;
 };
 
-}  // namespace i18n
+}  // namespace platform
