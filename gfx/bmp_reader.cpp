@@ -54,6 +54,14 @@ class BmpDecoder {
 
   const std::string& Error() const { return error_; }
 
+  // The sides as the headers give them, whether or not a decoder would take them.
+  bool ReadSize(int64_t& width, int64_t& height) {
+    if (!ReadHeaders() && layout_.width == 0 && layout_.height == 0) return false;
+    width = layout_.width;
+    height = layout_.height;
+    return true;
+  }
+
  private:
   bool Fail(const char* reason) {
     error_ = reason;
@@ -291,6 +299,10 @@ class BmpDecoder {
 };
 
 }  // namespace
+
+bool ReadBmpSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height) {
+  return BmpDecoder(data, size).ReadSize(width, height);
+}
 
 bool ReadBmp(const uint8_t* data, size_t size, Bitmap& bitmap, std::string& error) {
   BmpDecoder decoder(data, size);

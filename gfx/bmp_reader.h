@@ -14,4 +14,8 @@ namespace gfx {
 // after the image are ignored. On failure the bitmap is unchanged and error says why.
 bool ReadBmp(const uint8_t* data, size_t size, Bitmap& bitmap, std::string& error);
 
+// The sides the BMP file's headers give, read without decoding anything (a top-down image's
+// height is given positive); false when the headers cannot be read.
+bool ReadBmpSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height);
+
 }  // namespace gfx

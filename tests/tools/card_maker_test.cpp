@@ -165,9 +165,9 @@ TEST(CardMaker, RefusesAPictureOfMoreMegapixelsThanACardHoldsFromItsHeader) {
     const char* error;  // nothing: refused for another reason, not its size
   } cases[] = {
       {"picture", JpegSaying(10000, 7000),
-       "picture file \"big\" is 10000 x 7000 pixels (70 megapixels); a card picture may hold at most 50 megapixels"},
+       "picture file \"big\" is 10000 x 7000 pixels (70 megapixels); a card picture may hold at most 67 megapixels, 32767 on a side"},
       {"about", BmpSaying(10000, -7000),
-       "about file \"big\" is 10000 x 7000 pixels (70 megapixels); a card picture may hold at most 50 megapixels"},
+       "about file \"big\" is 10000 x 7000 pixels (70 megapixels); a card picture may hold at most 67 megapixels, 32767 on a side"},
       {"picture", JpegSaying(8064, 6048), nullptr},  // a 48-megapixel phone photo's size
   };
   for (const auto& [key, file, expected] : cases) {

@@ -190,7 +190,7 @@ describe('the designer', () => {
       const cases = [
         { control: 'Picture', id: 'picture', name: 'notes.jpg', bytes: Buffer.from('just some words\n'), says: /neither a BMP nor a JPEG/ },
         { control: 'Picture', id: 'picture', name: 'broken.jpg', bytes: damaged, says: /decoded/ },
-        { control: 'Picture', id: 'picture', name: 'huge.jpg', bytes: huge, says: /70 megapixels.*at most 50/ },
+        { control: 'Picture', id: 'picture', name: 'huge.jpg', bytes: huge, says: /70 megapixels.*at most 67/ },
         { control: 'About picture', id: 'about', name: 'huge.jpg', bytes: huge, says: /70 megapixels/ },
         { control: 'Cursor', id: 'cursor', name: 'bad.cur', bytes: Buffer.from('not a cursor at all'), says: /not a cursor/ },
         { control: 'Add sprite', id: 'add-sprite', name: 'words.bmp', bytes: Buffer.from('BM but not really'), says: /not a BMP/ },

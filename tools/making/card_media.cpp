@@ -1,13 +1,13 @@
 #include "tools/making/card_media.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 
-#include "base/byte_order.h"
 #include "document/component_stream.h"
 #include "document/pic_holder.h"
 #include "document/zip_handler.h"
+#include "gfx/bitmap.h"
+#include "gfx/bmp_reader.h"
 #include "tools/photos/jfif.h"
 #include "tools/photos/jpeg_segments.h"
 
@@ -78,21 +78,13 @@ bool PictureSizeAllowed(const document::Bytes& file, std::string& error) {
     if (!size) return true;
     width = size->first;
     height = size->second;
-  } else if (file.compare(0, 2, "BM") == 0 && base::HasBytes(file, 14, 4)) {
-    // The core header keeps 16-bit sides, the later ones 32-bit (a negative height is top-down).
-    if (base::ReadLe32(file, 14) == 12 && base::HasBytes(file, 18, 4)) {
-      width = base::ReadLe16(file, 18);
-      height = base::ReadLe16(file, 20);
-    } else if (base::HasBytes(file, 18, 8)) {
-      width = std::abs(static_cast<int64_t>(static_cast<int32_t>(base::ReadLe32(file, 18))));
-      height = std::abs(static_cast<int64_t>(static_cast<int32_t>(base::ReadLe32(file, 22))));
-    }
+  } else if (!gfx::ReadBmpSize(reinterpret_cast<const uint8_t*>(file.data()), file.size(), width, height)) {
+    return true;
   }
-  if (width * height <= kMaxPicturePixels) return true;
-  const int64_t megapixels = (width * height + 500'000) / 1'000'000;
-  error = "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels (" + std::to_string(megapixels) +
-          " megapixels); a card picture may hold at most " + std::to_string(kMaxPicturePixels / 1'000'000) +
-          " megapixels";
+  if (gfx::ImageSizeAllowed(width, height)) return true;
+  const auto megapixels = [](int64_t pixels) { return std::to_string((pixels + 500'000) / 1'000'000); };
+  error = "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels (" + megapixels(width * height) +
+          " megapixels); a card picture may hold at most " + megapixels(gfx::kMaxImagePixels) + " megapixels, " + std::to_string(gfx::kMaxImageSide) + " on a side";
   return false;
 }
 

@@ -22,12 +22,8 @@ bool IsCursorPath(const std::string& path);
 // (RIFF "ACON") file. The player loads nothing else as the card's cursor.
 bool IsCursorFile(const std::string& file);
 
-// The most pixels a card picture may hold: a 48-megapixel phone photo passes, while a picture
-// much larger would take hundreds of megabytes to decode, in a browser's tab too.
-constexpr int64_t kMaxPicturePixels = 50'000'000;
-
-// False with error set when a BMP or JPEG file's header gives it more pixels than a card
-// picture may hold; read before anything is decoded. Files of other kinds pass (the payload
+// False with error set when a BMP or JPEG file's header gives it more pixels than the decoder
+// takes (gfx::ImageSizeAllowed), so the reason is said before anything is decoded. Files of other kinds pass (the payload
 // refuses them).
 bool PictureSizeAllowed(const document::Bytes& file, std::string& error);
 
