@@ -45,10 +45,12 @@ export class CardPage {
   // told to stay; file keeps the shot.
   async shot(file, { mouseAway = true } = {}) {
     if (mouseAway) await this.tab.move(1, 1);
+    await this.tab.painted();
     return this.keep(await this.tab.screenshot(await this.cardBox()), file);
   }
 
   async pageShot(file) {
+    await this.tab.painted();
     return this.keep(await this.tab.screenshot(), file);
   }
 

@@ -67,6 +67,16 @@ export class Tab {
     }
   }
 
+  // Resolves once the page has painted twice since the call, so that a screenshot shows the
+  // latest layout rather than the compositor's last frame (a busy machine lags behind); a page
+  // that paints nothing (hidden) is given half a second.
+  painted() {
+    return this.evaluate(() => new Promise((done) => {
+      setTimeout(done, 500);
+      requestAnimationFrame(() => requestAnimationFrame(() => done()));
+    }));
+  }
+
   async touchHold(x, y, ms) {
     await this.touchDown(x, y);
     await new Promise((resolve) => setTimeout(resolve, ms));

@@ -4,6 +4,7 @@
 import { execFile, spawn } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
 import { promisify } from 'node:util';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -120,10 +121,29 @@ class WebKitTab extends Tab {
 
   // The window's size for a viewport of the size asked (the window adds its own bars); also as
   // when a phone turns.
+  // The window takes its new size some time after the command returns, so the viewport is read
+  // once it has stopped changing, and the window corrected until the viewport is the size asked.
   async resize({ width, height }) {
-    await this.command('POST', '/window/rect', { width, height });
-    const inner = await this.evaluate(() => [innerWidth, innerHeight]);
-    await this.command('POST', '/window/rect', { width: 2 * width - inner[0], height: 2 * height - inner[1] });
+    let rect = { width, height };
+    for (let attempt = 0; attempt < 5; attempt++) {
+      await this.command('POST', '/window/rect', rect);
+      const inner = await this.settledViewport();
+      if (inner[0] === width && inner[1] === height) return;
+      const now = await this.command('GET', '/window/rect');
+      rect = { width: now.width + width - inner[0], height: now.height + height - inner[1] };
+    }
+    throw new Error(`the WebKit window would not give a ${width} x ${height} viewport`);
+  }
+
+  async settledViewport() {
+    let last = await this.evaluate(() => [innerWidth, innerHeight]);
+    for (let read = 0; read < 50; read++) {
+      await sleep(100);
+      const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+      if (inner[0] === last[0] && inner[1] === last[1]) return inner;
+      last = inner;
+    }
+    return last;
   }
 
   async evaluate(fn, ...args) {
