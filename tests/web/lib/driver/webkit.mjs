@@ -99,7 +99,12 @@ class WebKitBrowser {
     const { handle } = await this.session.command('POST', '/window/new', { type: 'window' });
     await this.use(handle);
     const tab = new WebKitTab(this, handle, known);
-    await tab.resize(viewport);
+    try {
+      await tab.resize(viewport);
+    } catch (error) {
+      await tab.close();
+      throw error;
+    }
     await this.session.command('POST', '/url', { url: pathToFileURL(copy).href + fragment });
     await tab.findXWindow();
     return tab;
@@ -120,9 +125,8 @@ class WebKitTab extends Tab {
   }
 
   // The window's size for a viewport of the size asked (the window adds its own bars); also as
-  // when a phone turns.
-  // The window takes its new size some time after the command returns, so the viewport is read
-  // once it has stopped changing, and the window corrected until the viewport is the size asked.
+  // when a phone turns. The window takes its new size some time after the command returns, so
+  // the viewport is read once it has stopped changing, and the window corrected until it fits.
   async resize({ width, height }) {
     let rect = { width, height };
     for (let attempt = 0; attempt < 5; attempt++) {
@@ -130,9 +134,13 @@ class WebKitTab extends Tab {
       const inner = await this.settledViewport();
       if (inner[0] === width && inner[1] === height) return;
       const now = await this.command('GET', '/window/rect');
+      // MiniBrowser's window keeps its toolbar whole: it will not be narrower than that.
+      if (now.width > rect.width) {
+        throw new Unsupported(`MiniBrowser's window is at least ${now.width} px wide, so it has no ${width} px wide viewport`);
+      }
       rect = { width: now.width + width - inner[0], height: now.height + height - inner[1] };
     }
-    throw new Error(`the WebKit window would not give a ${width} x ${height} viewport`);
+    throw new Error(`MiniBrowser's window would not give a ${width} x ${height} viewport`);
   }
 
   async settledViewport() {
