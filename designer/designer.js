@@ -138,11 +138,16 @@
   }
 
   // ---- The preview.
+  // A preview replaced before it was ready must not count as the newest one shown.
+  var previewsAsked = 0;
   $('preview').addEventListener('load', function() {
-    var inner = $('preview').contentWindow.vellumio;
-    (inner ? inner.ready : Promise.resolve()).then(function() { page.previewShown = true; });
+    var asked = previewsAsked, inner = $('preview').contentWindow.vellumio;
+    (inner ? inner.ready : Promise.resolve()).then(function() {
+      if (asked === previewsAsked) page.previewShown = true;
+    });
   });
   function show(result) {
+    previewsAsked++;
     page.previewShown = false;
     $('preview').srcdoc = result.page;
     layOut(result);

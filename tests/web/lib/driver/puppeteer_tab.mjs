@@ -106,6 +106,9 @@ export class PuppeteerTab extends Tab {
   }
 
   async screenshot(clip) {
+    // Chromium paints a tab behind others (the run shares one browser) only when asked, and may
+    // give its last frame instead: the tab is brought to the front first.
+    if (this.engine === 'chromium') await this.page.bringToFront();
     return Buffer.from(await this.page.screenshot(clip ? { clip } : {}));
   }
 
