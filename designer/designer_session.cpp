@@ -17,12 +17,11 @@ namespace {
 constexpr uint8_t kMidi = document::kMidi, kWma = document::kWma;
 
 void Inspect(const std::string& block, Preview& preview) {
-  making::ToolAnimations animations;
-  document::CardDocument card(nullptr, &animations.Group());
-  card.ResetCard();
-  document::MemoryStream stream(block);
-  if (!document::LoadFromStream(card, stream)) return;
-  const making::CardCheck check = making::CheckCard(card, animations.Group());
+  making::ToolCard loaded;
+  std::string error;
+  if (!loaded.Load(block, error)) return;
+  const document::CardDocument& card = loaded.Card();
+  const making::CardCheck check = making::CheckCard(loaded.Card(), loaded.Group());
   preview.findings = check.findings;
   if (card.HasSound() && (card.pSoundType() == kMidi || card.pSoundType() == kWma)) {
     preview.notes.push_back(
@@ -30,7 +29,7 @@ void Inspect(const std::string& block, Preview& preview) {
         "cannot play it: browsers do not. vellumio-card web turns it into MP3 for the page.");
   }
   preview.pictureInset = card.FrameInset();
-  const animation::TSAG& group = animations.Group();
+  const animation::TSAG& group = loaded.Group();
   making::CardSource settings;
   making::SourceOfCard(card, group, settings);
   preview.settings = std::move(settings.manifest);

@@ -342,15 +342,9 @@ std::vector<std::string> FilesNamedBy(const std::string& manifestText) {
 }
 
 bool CheckCard(const std::string& cardFile, CardCheck& check, std::string& error) {
-  ToolAnimations animations;
-  document::CardDocument card(nullptr, &animations.Group());
-  card.ResetCard();
-  document::MemoryStream stream(cardFile);
-  if (!document::LoadFromStream(card, stream)) {
-    error = card.ErrorText();
-    return false;
-  }
-  check = CheckCard(card, animations.Group());
+  ToolCard loaded;
+  if (!loaded.Load(cardFile, error)) return false;
+  check = CheckCard(loaded.Card(), loaded.Group());
   return true;
 }
 

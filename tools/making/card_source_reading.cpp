@@ -110,15 +110,9 @@ void AddAnimations(const animation::TSAG& group, CardSource& source, Json& manif
 bool ReadCardSource(std::string_view file, CardSource& source, std::string& error) {
   std::string cardFile;
   if (!card_page::CardFileOfPage(file, cardFile, error)) return false;
-  ToolAnimations animations;
-  document::CardDocument card(nullptr, &animations.Group());
-  card.ResetCard();
-  document::MemoryStream stream(cardFile);
-  if (!document::LoadFromStream(card, stream)) {
-    error = card.ErrorText();
-    return false;
-  }
-  SourceOfCard(card, animations.Group(), source, document::PlayerPartOf(cardFile));
+  ToolCard loaded;
+  if (!loaded.Load(cardFile, error)) return false;
+  SourceOfCard(loaded.Card(), loaded.Group(), source, document::PlayerPartOf(cardFile));
   return true;
 }
 

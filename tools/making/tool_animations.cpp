@@ -1,5 +1,8 @@
 #include "tools/making/tool_animations.h"
 
+#include "document/byte_stream.h"
+#include "document/card_block.h"
+
 #ifdef _WIN32
 #include "platform/win32/make_platform.h"
 #elif defined(__EMSCRIPTEN__)
@@ -32,6 +35,14 @@ ToolAnimations::ToolAnimations()
 ToolAnimations::~ToolAnimations() {
   // The group's clock thread ends before the desktop it runs on.
   group_.reset();
+}
+
+bool ToolCard::Load(const std::string& cardFile, std::string& error) {
+  card_.ResetCard();
+  document::MemoryStream stream(cardFile);
+  if (document::LoadFromStream(card_, stream)) return true;
+  error = card_.ErrorText();
+  return false;
 }
 
 }  // namespace making

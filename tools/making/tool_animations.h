@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "animation/group.h"
+#include "document/card_document.h"
 #include "platform/platform.h"
 
 namespace making {
@@ -22,6 +23,21 @@ class ToolAnimations {
  private:
   std::unique_ptr<platform::Platform> desktop_;
   std::unique_ptr<animation::TSAG> group_;
+};
+
+// A card read from a card file's bytes (or a bare block) into a document of the tool's own,
+// its animations in the tool's group.
+class ToolCard {
+ public:
+  // False with the loader's error text when the bytes hold no card that loads.
+  bool Load(const std::string& cardFile, std::string& error);
+
+  document::CardDocument& Card() { return card_; }
+  animation::TSAG& Group() { return animations_.Group(); }
+
+ private:
+  ToolAnimations animations_;
+  document::CardDocument card_{nullptr, &animations_.Group()};
 };
 
 }  // namespace making
