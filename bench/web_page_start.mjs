@@ -1,9 +1,10 @@
 // Where the card page's start-up time goes, in headless Chromium: for each fresh context, the
 // moments after navigation start at which the engine's compile starts and ends, the page is
-// parsed, the engine is instantiated, the engine's run starts, and the first frame is put on the
-// canvas; the median of each. With --profile, one more run records a CPU profile (open it in
-// DevTools; a page built with function names shows the engine's own functions).
-//   node bench/web_page_start.mjs PAGE.html [--runs N] [--profile OUT.cpuprofile] [--js-flags FLAGS]
+// parsed, the engine is instantiated, the first frame is put on the canvas and the page is
+// ready; the median of each. Several pages are opened in turns, so that what else the machine
+// does weighs on each alike. With --profile, one more run of the first page records a CPU profile
+// (open it in DevTools; a page built with function names shows the engine's own functions).
+//   node bench/web_page_start.mjs PAGE.html... [--runs N] [--profile OUT.cpuprofile] [--js-flags FLAGS]
 import { writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
@@ -20,8 +21,8 @@ const option = (name, fallback) => {
 const runs = Number(option('--runs', 7));
 const profileFile = option('--profile', null);
 const jsFlags = option('--js-flags', null);
-if (args.length !== 1) throw new Error('usage: node bench/web_page_start.mjs PAGE.html [--runs N] [--profile OUT] [--js-flags FLAGS]');
-const url = pathToFileURL(args[0]).href;
+if (!args.length) throw new Error('usage: node bench/web_page_start.mjs PAGE.html... [--runs N] [--profile OUT] [--js-flags FLAGS]');
+const urls = args.map((page) => pathToFileURL(page).href);
 
 // Stamps each moment on performance's clock (milliseconds after navigation start).
 const probe = () => {
@@ -51,7 +52,7 @@ if (jsFlags) browserArgs.push(`--js-flags=${jsFlags}`);
 // V8's traces, when flags ask for them, go to this process's output.
 const browser = await puppeteer.launch({ executablePath: executable, headless: true, args: browserArgs, dumpio: Boolean(jsFlags) });
 
-async function open({ profile = false } = {}) {
+async function open(url, { profile = false } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1024, height: 768 });
@@ -74,16 +75,21 @@ async function open({ profile = false } = {}) {
 }
 
 try {
-  const all = [];
-  for (let run = 0; run < runs; ++run) all.push(await open());
+  const all = urls.map(() => []);
+  for (let run = 0; run < runs; ++run) {
+    for (const [page, url] of urls.entries()) all[page].push(await open(url));
+  }
   const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
-  const names = Object.keys(all[0]).sort((a, b) => median(all.map((m) => m[a])) - median(all.map((m) => m[b])));
-  for (const name of names) {
-    const values = all.map((marks) => marks[name]).filter((value) => value !== undefined);
-    console.log(`${name.padEnd(14)} ${median(values).toFixed(0).padStart(5)} ms median  (${values.map((v) => v.toFixed(0)).join(', ')})`);
+  for (const [page, marks] of all.entries()) {
+    console.log(args[page]);
+    const names = Object.keys(marks[0]).sort((a, b) => median(marks.map((m) => m[a])) - median(marks.map((m) => m[b])));
+    for (const name of names) {
+      const values = marks.map((m) => m[name]).filter((value) => value !== undefined);
+      console.log(`  ${name.padEnd(14)} ${median(values).toFixed(0).padStart(5)} ms median  (${values.map((v) => v.toFixed(0)).join(', ')})`);
+    }
   }
   if (profileFile) {
-    await open({ profile: true });
+    await open(urls[0], { profile: true });
     console.log(`profile: ${profileFile}`);
   }
 } finally {
