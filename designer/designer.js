@@ -93,7 +93,7 @@
     var result = answer(size);
     if (!result.ok) return result;
     var at = M._designer_result();
-    result.page = decoder.decode(M.HEAPU8.subarray(at + size, at + M._designer_result_size()));
+    result.card = M.HEAPU8.slice(at + size, at + M._designer_result_size());
     work.manifest = manifest;
     work.made = result;
     work.settings = result.settings || {};
@@ -138,28 +138,83 @@
   }
 
   // ---- The preview.
-  // A preview replaced before it was ready must not count as the newest one shown.
-  var previewsAsked = 0;
-  $('preview').addEventListener('load', function() {
-    var asked = previewsAsked, inner = $('preview').contentWindow.vellumio;
-    (inner ? inner.ready : Promise.resolve()).then(function() {
-      if (asked === previewsAsked) page.previewShown = true;
-    });
-  });
+  // Each card runs in a page of its own, readied ahead: its engine's script has run and it waits
+  // for a card. A change hands the new card to that page, which takes the place of the one shown
+  // once it has drawn its first frame; the page it replaces goes with everything its card had
+  // (timers, sound, menus, memory), and the next page is readied.
+  var previewPage = '', standby = null, previewsAsked = 0, shownAsked = 0;
+  var previews = [];                 // the pages in the box: the one shown, those readied after it
+  var previewSize = ['', ''];        // the frames' size on the page
+  var drawn = Promise.resolve();     // the newest card asked has been drawn
+
+  function readyStandby() {
+    var frame = document.createElement('iframe'), next = { frame: frame, asked: 0 };
+    next.card = new Promise(function(resolve) { next.give = resolve; });
+    frame.className = 'preview-frame standby';
+    frame.title = 'Preview of the card';
+    frame.tabIndex = -1;
+    frame.inert = true;
+    frame.setAttribute('aria-hidden', 'true');
+    frame.style.width = previewSize[0];
+    frame.style.height = previewSize[1];
+    frame.srcdoc = previewPage;
+    $('preview-box').insertBefore(frame, $('sprite-layer'));
+    previews.push(next);
+    standby = next;
+  }
+  // The preview page asks for its card here.
+  function cardFor(view) {
+    var asking = previews.filter(function(p) { return p.frame.contentWindow === view; })[0];
+    return asking ? asking.card : new Promise(function() {});
+  }
+
   function show(result) {
-    previewsAsked++;
+    var asked = ++previewsAsked, preview = standby;
     page.previewShown = false;
-    $('preview').srcdoc = result.page;
+    preview.asked = asked;
     layOut(result);
     showFindings(result);
+    preview.give(result.card);
+    readyStandby();
+    drawn = whenDrawn(preview).then(function() { swapIn(preview); });
+  }
+  function whenDrawn(preview) {
+    return new Promise(function(resolve) {
+      var check = function() {
+        var inner = preview.frame.contentWindow && preview.frame.contentWindow.vellumio;
+        if (inner && inner.ready) inner.ready.then(resolve);
+        else preview.frame.addEventListener('load', check, { once: true });
+      };
+      check();
+    });
+  }
+  // The newest page drawn takes the place of the one shown; pages asked before it go.
+  function swapIn(preview) {
+    if (preview.asked < shownAsked || previews.indexOf(preview) < 0) return;
+    shownAsked = preview.asked;
+    previews = previews.filter(function(p) {
+      var older = p !== preview && p.asked && p.asked < preview.asked;
+      if (older) p.frame.remove();
+      return !older;
+    });
+    var shown = $('preview');
+    if (shown) shown.removeAttribute('id');
+    preview.frame.id = 'preview';
+    preview.frame.classList.remove('standby');
+    preview.frame.inert = false;
+    preview.frame.removeAttribute('aria-hidden');
+    if (preview.asked === previewsAsked) page.previewShown = true;
   }
   // The preview at the card's size, or scaled down to the stage's width on a narrower screen.
   function layOut(result) {
-    var frame = $('preview'), width = result.window[0], height = result.window[1];
+    var width = result.window[0], height = result.window[1];
     var room = Math.max(160, $('stage').clientWidth);
     var scale = Math.min(1, room / width);
-    frame.style.width = Math.floor(width * scale) + 'px';
-    frame.style.height = Math.floor(height * scale) + 'px';
+    previewSize = [Math.floor(width * scale) + 'px', Math.floor(height * scale) + 'px'];
+    previews.forEach(function(preview) {
+      preview.frame.style.width = previewSize[0];
+      preview.frame.style.height = previewSize[1];
+    });
     page.previewScale = scale;
     var note = $('scale-note');
     note.hidden = scale >= 1;
@@ -628,6 +683,7 @@
     window.vellumioEngine = {
       module: block('engine-wasm').arrayBuffer().then(function(wasm) { return WebAssembly.compile(wasm); }),
       script: block('engine-script').text(),
+      cardFor: cardFor,
     };
   }
 
@@ -638,6 +694,10 @@
       var bytes = new Uint8Array(buffer);
       call('designer_set_shell', [bytes]);
       shareEngine(decoder.decode(bytes));
+      var size = M._designer_preview_page(), answered = resultBytes(size);
+      if (answered[0] == 123) throw new Error(JSON.parse(decoder.decode(answered)).error);  // "{": why not
+      previewPage = decoder.decode(answered);
+      readyStandby();
     });
     page.player = shell.then(function() {
       return unpack(carried('player'), 'deflate').arrayBuffer();
@@ -664,12 +724,7 @@
       var result = make(work.manifest);
       if (!result.ok) $('status').textContent = result.error;
       fillControls();
-      return new Promise(function(resolve) {
-        $('preview').addEventListener('load', function() {
-          var inner = $('preview').contentWindow.vellumio;
-          (inner ? inner.ready : Promise.resolve()).then(resolve);
-        }, { once: true });
-      });
+      return drawn;
     }).then(function() {
       page.loaded = true;
       readyResolve(true);
