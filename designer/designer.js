@@ -169,11 +169,12 @@
   }
 
   function show(result) {
-    var asked = ++previewsAsked, preview = standby;
     page.previewShown = false;
-    preview.asked = asked;
     layOut(result);
     showFindings(result);
+    if (!previewPage) return;  // the first card is shown when its page is ready
+    var asked = ++previewsAsked, preview = standby;
+    preview.asked = asked;
     preview.give(result.card);
     readyStandby();
     drawn = whenDrawn(preview).then(function() { swapIn(preview); });
@@ -566,9 +567,14 @@
       page.kept = store('readwrite', function(s) { return s.put(kept, 'current'); }).catch(function() {});
     }, 150);
   }
+  // Where the browser can say which databases it has, nothing is made on disk to find none.
   function restore() {
     if (!window.indexedDB) return Promise.resolve(null);
-    return store('readonly', function(s) { return s.get('current'); }).catch(function() { return null; });
+    var listed = indexedDB.databases ? indexedDB.databases().catch(function() { return null; }) : Promise.resolve(null);
+    return listed.then(function(list) {
+      if (list && !list.some(function(d) { return d.name == 'vellumio-designer'; })) return null;
+      return store('readonly', function(s) { return s.get('current'); });
+    }).catch(function() { return null; });
   }
 
   // ---- Start.
@@ -687,26 +693,32 @@
     };
   }
 
+  // The card page's shell is unpacked and its engine compiled while the designer's own module
+  // is; the example is made as soon as the module is in, and shown once the preview page is.
+  var shell = unpack(carried('page-shell'), 'deflate').arrayBuffer().then(function(buffer) {
+    var bytes = new Uint8Array(buffer);
+    shareEngine(decoder.decode(bytes));
+    return bytes;
+  });
+  var kept = restore();
+
   function start(module) {
     M = module;
     page.module = M;
-    var shell = unpack(carried('page-shell'), 'deflate').arrayBuffer().then(function(buffer) {
-      var bytes = new Uint8Array(buffer);
+    var previewReady = shell.then(function(bytes) {
       call('designer_set_shell', [bytes]);
-      shareEngine(decoder.decode(bytes));
       var size = M._designer_preview_page(), answered = resultBytes(size);
       if (answered[0] == 123) throw new Error(JSON.parse(decoder.decode(answered)).error);  // "{": why not
       previewPage = decoder.decode(answered);
       readyStandby();
     });
-    page.player = shell.then(function() {
+    page.player = previewReady.then(function() {
       return unpack(carried('player'), 'deflate').arrayBuffer();
     }).then(function(buffer) {
       call('designer_set_player', [new Uint8Array(buffer)]);
     });
     wireControls();
-    return Promise.all([shell, restore()]).then(function(ready) {
-      var kept = ready[1];
+    return kept.then(function(kept) {
       if (kept && kept.manifest) {
         work.files = {};
         Object.keys(kept.files).forEach(function(name) { putFile(name, kept.files[name]); });
@@ -724,6 +736,9 @@
       var result = make(work.manifest);
       if (!result.ok) $('status').textContent = result.error;
       fillControls();
+      return previewReady;
+    }).then(function() {
+      if (work.made && !previewsAsked) show(work.made);
       return drawn;
     }).then(function() {
       page.loaded = true;
