@@ -69,6 +69,7 @@
   }
   function takeSource(result) {
     work.files = {};
+    filesReplaced = true;
     result.files.forEach(function(name) {
       work.files[name] = resultBytes(call('designer_file', [name]));
     });
@@ -334,8 +335,14 @@
     }, object);
   }
   // What a control shows: the manifest's value, else what the made card holds.
+  // The manifest in hand, read once for all the controls that show it.
+  var read = { text: null, manifest: null };
+  function manifestInHand() {
+    if (read.text !== work.manifest) read = { text: work.manifest, manifest: JSON.parse(work.manifest) };
+    return read.manifest;
+  }
   function shown(path) {
-    var manifest = JSON.parse(work.manifest), value = valueAt(manifest, path);
+    var value = valueAt(manifestInHand(), path);
     return value === undefined ? valueAt(work.settings, path) : value;
   }
   function controlValue(control) {
@@ -419,8 +426,12 @@
     return box;
   }
 
-  // Rebuilds a list of items; the control that had the focus keeps it under its id.
-  function relist(list, build) {
+  // Rebuilds a list of items when its layout (which items, from which strips) changed; the
+  // values of a list kept are filled with the other controls'. The control that had the focus
+  // keeps it under its id.
+  function relist(list, layout, build) {
+    if (list.dataset.layout === layout) return;
+    list.dataset.layout = layout;
     var focused = document.activeElement && list.contains(document.activeElement) ? document.activeElement.id : null;
     list.textContent = '';
     build();
@@ -429,7 +440,7 @@
 
   function listBands() {
     var list = $('bands'), bands = shown('/bands') || [];
-    relist(list, function() { bands.forEach(function(band, i) {
+    relist(list, String(bands.length), function() { bands.forEach(function(band, i) {
       var n = i + 1, at = '/bands/' + i, box = item(list, 'Band ' + n);
       field(box, 'Band ' + n + ' inner colour', 'band-' + n + '-inner', 'text', at + '/inner');
       field(box, 'Band ' + n + ' outer colour', 'band-' + n + '-outer', 'text', at + '/outer');
@@ -444,8 +455,9 @@
   }
 
   function listSprites() {
-    var list = $('sprites'), manifest = JSON.parse(work.manifest), effects = manifest.effects || [];
-    relist(list, function() { effects.forEach(function(effect, i) {
+    var list = $('sprites'), effects = manifestInHand().effects || [];
+    var layout = effects.length + ':' + effects.map(function(effect) { return effect.strip; }).join(',');
+    relist(list, layout, function() { effects.forEach(function(effect, i) {
       var n = i + 1, at = '/effects/' + i, box = item(list, 'Sprite ' + n);
       field(box, 'Sprite ' + n + ' x', 'sprite-' + n + '-x', 'number', at + '/x');
       field(box, 'Sprite ' + n + ' y', 'sprite-' + n + '-y', 'number', at + '/y');
@@ -546,25 +558,50 @@
   }
 
   // ---- Kept in the browser: the work comes back after a reload or a crash of the tab.
-  var keeping = 0;
+  // Each file is stored once under its name, beside the rest of the work: a change stores only
+  // the manifest and the history. A source taken whole (a card opened) replaces what was stored,
+  // its names being those of other files.
+  var keeping = 0, database = null;
+  var storedFiles = {};              // names of the files in storage
+  var filesReplaced = false;         // the source was taken whole since it was last stored
+  function openDatabase() {
+    if (!database) {
+      database = new Promise(function(resolve, reject) {
+        var open = indexedDB.open('vellumio-designer', 1);
+        open.onupgradeneeded = function() { open.result.createObjectStore('work'); };
+        open.onerror = function() { reject(open.error); };
+        open.onsuccess = function() { resolve(open.result); };
+      });
+      database.catch(function() { database = null; });
+    }
+    return database;
+  }
   function store(mode, action) {
-    return new Promise(function(resolve, reject) {
-      var open = indexedDB.open('vellumio-designer', 1);
-      open.onupgradeneeded = function() { open.result.createObjectStore('work'); };
-      open.onerror = function() { reject(open.error); };
-      open.onsuccess = function() {
-        var transaction = open.result.transaction('work', mode), request = action(transaction.objectStore('work'));
+    return openDatabase().then(function(db) {
+      return new Promise(function(resolve, reject) {
+        var transaction = db.transaction('work', mode), request = action(transaction.objectStore('work'));
         transaction.oncomplete = function() { resolve(request.result); };
         transaction.onerror = function() { reject(transaction.error); };
-      };
+      });
     });
   }
   function keep() {
     clearTimeout(keeping);
     keeping = setTimeout(function() {
-      var kept = { manifest: work.manifest, files: work.files, history: work.history, at: work.at,
+      var names = Object.keys(work.files), replacing = filesReplaced;
+      var kept = { manifest: work.manifest, fileNames: names, history: work.history, at: work.at,
                    screen: work.screen, name: $('file-name').value, saved: work.saved };
-      page.kept = store('readwrite', function(s) { return s.put(kept, 'current'); }).catch(function() {});
+      filesReplaced = false;
+      page.kept = store('readwrite', function(s) {
+        if (replacing) {
+          s.clear();
+          storedFiles = {};
+        }
+        names.forEach(function(name) { if (!storedFiles[name]) s.put(work.files[name], 'file:' + name); });
+        return s.put(kept, 'current');
+      }).then(function() {
+        names.forEach(function(name) { storedFiles[name] = true; });
+      }).catch(function() { filesReplaced = filesReplaced || replacing; });
     }, 150);
   }
   // Where the browser can say which databases it has, nothing is made on disk to find none.
@@ -573,7 +610,23 @@
     var listed = indexedDB.databases ? indexedDB.databases().catch(function() { return null; }) : Promise.resolve(null);
     return listed.then(function(list) {
       if (list && !list.some(function(d) { return d.name == 'vellumio-designer'; })) return null;
-      return store('readonly', function(s) { return s.get('current'); });
+      return store('readonly', function(s) {
+        var current = s.get('current');
+        current.onsuccess = function() {
+          var kept = current.result;
+          if (!kept || kept.files) return;  // nothing, or kept with its files as before
+          kept.files = {};
+          (kept.fileNames || []).forEach(function(name) {
+            var file = s.get('file:' + name);
+            file.onsuccess = function() { if (file.result) kept.files[name] = file.result; };
+          });
+        };
+        return current;
+      });
+    }).then(function(kept) {
+      if (kept && kept.fileNames) kept.fileNames.forEach(function(name) { storedFiles[name] = true; });
+      else filesReplaced = true;
+      return kept;
     }).catch(function() { return null; });
   }
 
