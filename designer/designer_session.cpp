@@ -74,6 +74,7 @@ bool DesignerSession::MakeWith(const std::string& player, making::MadeCard& made
   making::MakeOptions options;
   options.screen = screen_;
   options.player = player;
+  options.packed = &packed_;
   return making::MakeCard(source_, options, made, error);
 }
 

@@ -70,6 +70,8 @@ class DesignerSession {
   std::string shell_;
   std::string previewShell_;
   ShownCard shown_;
+  // Making keeps it: the photo, sound and strips are packed once, not after every change.
+  mutable making::PackedMedia packed_;
 };
 
 }  // namespace designer
