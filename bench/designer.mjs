@@ -1,8 +1,9 @@
 // The designer's numbers beside their goals: its weight with the player, the time to ready with
 // the example card's preview shown, from a change to the preview showing it, and "Save for
-// Windows" of the demo card to the download.
+// Windows" of the demo card to the download; and what the browser holds before and after
+// hundreds of changes, which must not grow with them.
 //   node bench/designer.mjs DESIGNER.html DEMO-CARD.exe
-import { readFileSync, statSync } from 'node:fs';
+import { readFileSync, readdirSync, statSync } from 'node:fs';
 import os from 'node:os';
 import { pathToFileURL } from 'node:url';
 import { launchChromium } from '../tests/web/lib/driver/chromium.mjs';
@@ -13,6 +14,7 @@ const kChangeGoalMs = 100;
 const kSaveGoalMs = 300;
 const kRuns = 5;
 const kChanges = 20;
+const kLeakChanges = 300;
 
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 const list = (values) => values.map((t) => t.toFixed(0)).join(', ');
@@ -22,6 +24,39 @@ console.log(`machine load: ${os.loadavg()[0].toFixed(2)} (1 min average) on ${os
 console.log(`designer weight with the player: ${(statSync(designer).size / 1e6).toFixed(2)} MB (goal <= ${kWeightGoalMb} MB)`);
 
 const browser = await launchChromium();
+
+// The memory of the browser's processes (resident), and the page's documents and script heap,
+// after a collection.
+async function held(tab) {
+  const session = await tab.createCDPSession();
+  await session.send('HeapProfiler.collectGarbage');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await session.send('HeapProfiler.collectGarbage');
+  await session.detach();
+  const metrics = await tab.metrics();
+  let resident = 0;
+  const family = new Set([browser.process().pid]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+      try {
+        const status = readFileSync(`/proc/${pid}/status`, 'utf8');
+        const parent = +/PPid:\s+(\d+)/.exec(status)[1];
+        if (family.has(parent) && !family.has(+pid)) {
+          family.add(+pid);
+          grown = true;
+        }
+      } catch { /* gone */ }
+    }
+  }
+  for (const pid of family) {
+    try {
+      resident += +/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1] * 1024;
+    } catch { /* gone */ }
+  }
+  const mb = (bytes) => (bytes / 1e6).toFixed(0);
+  return { text: `${mb(resident)} MB in the browser, ${metrics.Documents} documents, script heap ${mb(metrics.JSHeapUsedSize)} MB` };
+}
 try {
   const ready = [];
   let tab;
@@ -48,7 +83,7 @@ try {
   }, readFileSync(demoCard).toString('base64'));
 
   // Each change as a person makes it: a letter typed in the message, a frame style chosen.
-  const changes = await tab.evaluate(async (count) => {
+  const change = async (count) => tab.evaluate(async (count) => {
     const times = [];
     const message = document.getElementById('message'), style = document.getElementById('frame-style');
     const shown = () => new Promise((resolve) => {
@@ -68,8 +103,14 @@ try {
       times.push(performance.now() - start);
     }
     return times;
-  }, kChanges);
+  }, count);
+  const changes = await change(kChanges);
   console.log(`change to preview: ${median(changes).toFixed(0)} ms median of ${kChanges} (${list(changes)}) (goal <= ${kChangeGoalMs} ms)`);
+
+  const before = await held(tab);
+  for (let done = 0; done < kLeakChanges; done += 50) await change(50);
+  const afterChanges = await held(tab);
+  console.log(`held before and after ${kLeakChanges} more changes: ${before.text} -> ${afterChanges.text}`);
 
   const saves = await tab.evaluate(async (runs) => {
     const times = [];

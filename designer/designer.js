@@ -69,6 +69,7 @@
   }
   function takeSource(result) {
     work.files = {};
+    filesReplaced = true;
     result.files.forEach(function(name) {
       work.files[name] = resultBytes(call('designer_file', [name]));
     });
@@ -93,7 +94,7 @@
     var result = answer(size);
     if (!result.ok) return result;
     var at = M._designer_result();
-    result.page = decoder.decode(M.HEAPU8.subarray(at + size, at + M._designer_result_size()));
+    result.card = M.HEAPU8.slice(at + size, at + M._designer_result_size());
     work.manifest = manifest;
     work.made = result;
     work.settings = result.settings || {};
@@ -138,28 +139,84 @@
   }
 
   // ---- The preview.
-  // A preview replaced before it was ready must not count as the newest one shown.
-  var previewsAsked = 0;
-  $('preview').addEventListener('load', function() {
-    var asked = previewsAsked, inner = $('preview').contentWindow.vellumio;
-    (inner ? inner.ready : Promise.resolve()).then(function() {
-      if (asked === previewsAsked) page.previewShown = true;
-    });
-  });
+  // Each card runs in a page of its own, readied ahead: its engine's script has run and it waits
+  // for a card. A change hands the new card to that page, which takes the place of the one shown
+  // once it has drawn its first frame; the page it replaces goes with everything its card had
+  // (timers, sound, menus, memory), and the next page is readied.
+  var previewPage = '', standby = null, previewsAsked = 0, shownAsked = 0;
+  var previews = [];                 // the pages in the box: the one shown, those readied after it
+  var previewSize = ['', ''];        // the frames' size on the page
+  var drawn = Promise.resolve();     // the newest card asked has been drawn
+
+  function readyStandby() {
+    var frame = document.createElement('iframe'), next = { frame: frame, asked: 0 };
+    next.card = new Promise(function(resolve) { next.give = resolve; });
+    frame.className = 'preview-frame standby';
+    frame.title = 'Preview of the card';
+    frame.tabIndex = -1;
+    frame.inert = true;
+    frame.setAttribute('aria-hidden', 'true');
+    frame.style.width = previewSize[0];
+    frame.style.height = previewSize[1];
+    frame.srcdoc = previewPage;
+    $('preview-box').insertBefore(frame, $('sprite-layer'));
+    previews.push(next);
+    standby = next;
+  }
+  // The preview page asks for its card here.
+  function cardFor(view) {
+    var asking = previews.filter(function(p) { return p.frame.contentWindow === view; })[0];
+    return asking ? asking.card : new Promise(function() {});
+  }
+
   function show(result) {
-    previewsAsked++;
     page.previewShown = false;
-    $('preview').srcdoc = result.page;
     layOut(result);
     showFindings(result);
+    if (!previewPage) return;  // the first card is shown when its page is ready
+    var asked = ++previewsAsked, preview = standby;
+    preview.asked = asked;
+    preview.give(result.card);
+    readyStandby();
+    drawn = whenDrawn(preview).then(function() { swapIn(preview); });
+  }
+  function whenDrawn(preview) {
+    return new Promise(function(resolve) {
+      var check = function() {
+        var inner = preview.frame.contentWindow && preview.frame.contentWindow.vellumio;
+        if (inner && inner.ready) inner.ready.then(resolve);
+        else preview.frame.addEventListener('load', check, { once: true });
+      };
+      check();
+    });
+  }
+  // The newest page drawn takes the place of the one shown; pages asked before it go.
+  function swapIn(preview) {
+    if (preview.asked < shownAsked || previews.indexOf(preview) < 0) return;
+    shownAsked = preview.asked;
+    previews = previews.filter(function(p) {
+      var older = p !== preview && p.asked && p.asked < preview.asked;
+      if (older) p.frame.remove();
+      return !older;
+    });
+    var shown = $('preview');
+    if (shown) shown.removeAttribute('id');
+    preview.frame.id = 'preview';
+    preview.frame.classList.remove('standby');
+    preview.frame.inert = false;
+    preview.frame.removeAttribute('aria-hidden');
+    if (preview.asked === previewsAsked) page.previewShown = true;
   }
   // The preview at the card's size, or scaled down to the stage's width on a narrower screen.
   function layOut(result) {
-    var frame = $('preview'), width = result.window[0], height = result.window[1];
+    var width = result.window[0], height = result.window[1];
     var room = Math.max(160, $('stage').clientWidth);
     var scale = Math.min(1, room / width);
-    frame.style.width = Math.floor(width * scale) + 'px';
-    frame.style.height = Math.floor(height * scale) + 'px';
+    previewSize = [Math.floor(width * scale) + 'px', Math.floor(height * scale) + 'px'];
+    previews.forEach(function(preview) {
+      preview.frame.style.width = previewSize[0];
+      preview.frame.style.height = previewSize[1];
+    });
     page.previewScale = scale;
     var note = $('scale-note');
     note.hidden = scale >= 1;
@@ -278,8 +335,14 @@
     }, object);
   }
   // What a control shows: the manifest's value, else what the made card holds.
+  // The manifest in hand, read once for all the controls that show it.
+  var read = { text: null, manifest: null };
+  function manifestInHand() {
+    if (read.text !== work.manifest) read = { text: work.manifest, manifest: JSON.parse(work.manifest) };
+    return read.manifest;
+  }
   function shown(path) {
-    var manifest = JSON.parse(work.manifest), value = valueAt(manifest, path);
+    var value = valueAt(manifestInHand(), path);
     return value === undefined ? valueAt(work.settings, path) : value;
   }
   function controlValue(control) {
@@ -363,8 +426,12 @@
     return box;
   }
 
-  // Rebuilds a list of items; the control that had the focus keeps it under its id.
-  function relist(list, build) {
+  // Rebuilds a list of items when its layout (which items, from which strips) changed; the
+  // values of a list kept are filled with the other controls'. The control that had the focus
+  // keeps it under its id.
+  function relist(list, layout, build) {
+    if (list.dataset.layout === layout) return;
+    list.dataset.layout = layout;
     var focused = document.activeElement && list.contains(document.activeElement) ? document.activeElement.id : null;
     list.textContent = '';
     build();
@@ -373,7 +440,7 @@
 
   function listBands() {
     var list = $('bands'), bands = shown('/bands') || [];
-    relist(list, function() { bands.forEach(function(band, i) {
+    relist(list, String(bands.length), function() { bands.forEach(function(band, i) {
       var n = i + 1, at = '/bands/' + i, box = item(list, 'Band ' + n);
       field(box, 'Band ' + n + ' inner colour', 'band-' + n + '-inner', 'text', at + '/inner');
       field(box, 'Band ' + n + ' outer colour', 'band-' + n + '-outer', 'text', at + '/outer');
@@ -388,8 +455,9 @@
   }
 
   function listSprites() {
-    var list = $('sprites'), manifest = JSON.parse(work.manifest), effects = manifest.effects || [];
-    relist(list, function() { effects.forEach(function(effect, i) {
+    var list = $('sprites'), effects = manifestInHand().effects || [];
+    var layout = effects.length + ':' + effects.map(function(effect) { return effect.strip; }).join(',');
+    relist(list, layout, function() { effects.forEach(function(effect, i) {
       var n = i + 1, at = '/effects/' + i, box = item(list, 'Sprite ' + n);
       field(box, 'Sprite ' + n + ' x', 'sprite-' + n + '-x', 'number', at + '/x');
       field(box, 'Sprite ' + n + ' y', 'sprite-' + n + '-y', 'number', at + '/y');
@@ -490,30 +558,76 @@
   }
 
   // ---- Kept in the browser: the work comes back after a reload or a crash of the tab.
-  var keeping = 0;
+  // Each file is stored once under its name, beside the rest of the work: a change stores only
+  // the manifest and the history. A source taken whole (a card opened) replaces what was stored,
+  // its names being those of other files.
+  var keeping = 0, database = null;
+  var storedFiles = {};              // names of the files in storage
+  var filesReplaced = false;         // the source was taken whole since it was last stored
+  function openDatabase() {
+    if (!database) {
+      database = new Promise(function(resolve, reject) {
+        var open = indexedDB.open('vellumio-designer', 1);
+        open.onupgradeneeded = function() { open.result.createObjectStore('work'); };
+        open.onerror = function() { reject(open.error); };
+        open.onsuccess = function() { resolve(open.result); };
+      });
+      database.catch(function() { database = null; });
+    }
+    return database;
+  }
   function store(mode, action) {
-    return new Promise(function(resolve, reject) {
-      var open = indexedDB.open('vellumio-designer', 1);
-      open.onupgradeneeded = function() { open.result.createObjectStore('work'); };
-      open.onerror = function() { reject(open.error); };
-      open.onsuccess = function() {
-        var transaction = open.result.transaction('work', mode), request = action(transaction.objectStore('work'));
+    return openDatabase().then(function(db) {
+      return new Promise(function(resolve, reject) {
+        var transaction = db.transaction('work', mode), request = action(transaction.objectStore('work'));
         transaction.oncomplete = function() { resolve(request.result); };
         transaction.onerror = function() { reject(transaction.error); };
-      };
+      });
     });
   }
   function keep() {
     clearTimeout(keeping);
     keeping = setTimeout(function() {
-      var kept = { manifest: work.manifest, files: work.files, history: work.history, at: work.at,
+      var names = Object.keys(work.files), replacing = filesReplaced;
+      var kept = { manifest: work.manifest, fileNames: names, history: work.history, at: work.at,
                    screen: work.screen, name: $('file-name').value, saved: work.saved };
-      page.kept = store('readwrite', function(s) { return s.put(kept, 'current'); }).catch(function() {});
+      filesReplaced = false;
+      page.kept = store('readwrite', function(s) {
+        if (replacing) {
+          s.clear();
+          storedFiles = {};
+        }
+        names.forEach(function(name) { if (!storedFiles[name]) s.put(work.files[name], 'file:' + name); });
+        return s.put(kept, 'current');
+      }).then(function() {
+        names.forEach(function(name) { storedFiles[name] = true; });
+      }).catch(function() { filesReplaced = filesReplaced || replacing; });
     }, 150);
   }
+  // Where the browser can say which databases it has, nothing is made on disk to find none.
   function restore() {
     if (!window.indexedDB) return Promise.resolve(null);
-    return store('readonly', function(s) { return s.get('current'); }).catch(function() { return null; });
+    var listed = indexedDB.databases ? indexedDB.databases().catch(function() { return null; }) : Promise.resolve(null);
+    return listed.then(function(list) {
+      if (list && !list.some(function(d) { return d.name == 'vellumio-designer'; })) return null;
+      return store('readonly', function(s) {
+        var current = s.get('current');
+        current.onsuccess = function() {
+          var kept = current.result;
+          if (!kept || kept.files) return;  // nothing, or kept with its files as before
+          kept.files = {};
+          (kept.fileNames || []).forEach(function(name) {
+            var file = s.get('file:' + name);
+            file.onsuccess = function() { if (file.result) kept.files[name] = file.result; };
+          });
+        };
+        return current;
+      });
+    }).then(function(kept) {
+      if (kept && kept.fileNames) kept.fileNames.forEach(function(name) { storedFiles[name] = true; });
+      else filesReplaced = true;
+      return kept;
+    }).catch(function() { return null; });
   }
 
   // ---- Start.
@@ -628,25 +742,36 @@
     window.vellumioEngine = {
       module: block('engine-wasm').arrayBuffer().then(function(wasm) { return WebAssembly.compile(wasm); }),
       script: block('engine-script').text(),
+      cardFor: cardFor,
     };
   }
+
+  // The card page's shell is unpacked and its engine compiled while the designer's own module
+  // is; the example is made as soon as the module is in, and shown once the preview page is.
+  var shell = unpack(carried('page-shell'), 'deflate').arrayBuffer().then(function(buffer) {
+    var bytes = new Uint8Array(buffer);
+    shareEngine(decoder.decode(bytes));
+    return bytes;
+  });
+  var kept = restore();
 
   function start(module) {
     M = module;
     page.module = M;
-    var shell = unpack(carried('page-shell'), 'deflate').arrayBuffer().then(function(buffer) {
-      var bytes = new Uint8Array(buffer);
+    var previewReady = shell.then(function(bytes) {
       call('designer_set_shell', [bytes]);
-      shareEngine(decoder.decode(bytes));
+      var size = M._designer_preview_page(), answered = resultBytes(size);
+      if (answered[0] == 123) throw new Error(JSON.parse(decoder.decode(answered)).error);  // "{": why not
+      previewPage = decoder.decode(answered);
+      readyStandby();
     });
-    page.player = shell.then(function() {
+    page.player = previewReady.then(function() {
       return unpack(carried('player'), 'deflate').arrayBuffer();
     }).then(function(buffer) {
       call('designer_set_player', [new Uint8Array(buffer)]);
     });
     wireControls();
-    return Promise.all([shell, restore()]).then(function(ready) {
-      var kept = ready[1];
+    return kept.then(function(kept) {
       if (kept && kept.manifest) {
         work.files = {};
         Object.keys(kept.files).forEach(function(name) { putFile(name, kept.files[name]); });
@@ -664,12 +789,10 @@
       var result = make(work.manifest);
       if (!result.ok) $('status').textContent = result.error;
       fillControls();
-      return new Promise(function(resolve) {
-        $('preview').addEventListener('load', function() {
-          var inner = $('preview').contentWindow.vellumio;
-          (inner ? inner.ready : Promise.resolve()).then(resolve);
-        }, { once: true });
-      });
+      return previewReady;
+    }).then(function() {
+      if (work.made && !previewsAsked) show(work.made);
+      return drawn;
     }).then(function() {
       page.loaded = true;
       readyResolve(true);

@@ -104,15 +104,14 @@ EMSCRIPTEN_KEEPALIVE int designer_edit(const char* manifest, int manifestLength,
   return Answer({{"ok", true}, {"manifest", edited}});
 }
 
-// Makes the card for the preview: the findings and geometry as JSON, and the card page that
-// shows it in the result after them, from the offset "page" gives.
+// Makes the card for the preview: the findings and geometry as JSON, and after them in the
+// result the bare card block that the preview's engine is handed.
 EMSCRIPTEN_KEEPALIVE int designer_make(const char* manifest, int length, int screenWidth, int screenHeight) {
   designer::DesignerSession& session = Session();
   session.Screen() = {screenWidth, screenHeight};
   designer::Preview preview;
-  std::string error, page;
+  std::string error;
   if (!session.Make(Text(manifest, length), preview, error)) return Refusal(error);
-  if (session.HasPageShell() && !session.PreviewOf(preview.block, page, error)) return Refusal(error);
   Json findings = Json::array(), sprites = Json::array();
   for (const making::CardFinding& finding : preview.findings) {
     findings.push_back({{"kind", finding.kind}, {"text", finding.text}});
@@ -132,8 +131,17 @@ EMSCRIPTEN_KEEPALIVE int designer_make(const char* manifest, int length, int scr
           {"sprites", sprites},
           {"settings", preview.settings.empty() ? Json::object() : Json::parse(preview.settings)}});
   const size_t json = Result().size();
-  Result() += page;
+  Result() += preview.block;
   return static_cast<int>(json);
+}
+
+// The page every preview runs in (see DesignerSession::PreviewPage); an answer with the error
+// when the designer carries no card page.
+EMSCRIPTEN_KEEPALIVE int designer_preview_page() {
+  std::string page, error;
+  if (!Session().PreviewPage(page, error)) return Refusal(error);
+  Result() = std::move(page);
+  return static_cast<int>(Result().size());
 }
 
 // 1: the Windows card, 2: its card page, 3: the source as a .zip. The bytes, or an answer with

@@ -42,8 +42,8 @@ void Inspect(const std::string& block, Preview& preview) {
   }
 }
 
-// The shell with its engine's blocks left empty: a preview is written after every change, and
-// the engine in it would be read and compiled each time.
+// The shell with its engine's blocks left empty: the preview takes the engine the designer
+// compiled once.
 std::string WithoutEngine(std::string shell) {
   for (std::string_view block : {"id=\"engine-script\">", "id=\"engine-wasm\">"}) {
     const size_t start = shell.find(block);
@@ -74,6 +74,7 @@ bool DesignerSession::MakeWith(const std::string& player, making::MadeCard& made
   making::MakeOptions options;
   options.screen = screen_;
   options.player = player;
+  options.packed = &packed_;
   return making::MakeCard(source_, options, made, error);
 }
 
@@ -108,10 +109,13 @@ bool DesignerSession::PageOf(const std::string& cardName, const std::string& car
   return card_page::MakeCardPage(shell_, parts, page, error);
 }
 
-bool DesignerSession::PreviewOf(const std::string& card, std::string& page, std::string& error) const {
+bool DesignerSession::PreviewPage(std::string& page, std::string& error) const {
+  if (previewShell_.empty()) {
+    error = "this designer carries no card page";
+    return false;
+  }
   card_page::CardPageParts parts;
   parts.cardName = "card.exe";
-  parts.card = card;
   parts.packing = document::CompressionLevel::None;
   return card_page::MakeCardPage(previewShell_, parts, page, error);
 }

@@ -38,7 +38,6 @@ class DesignerSession {
   void SetPlayer(std::string player) { player_ = std::move(player); }
   // The card page's shell, from which "Save as web page" and the preview are written.
   void SetPageShell(std::string shell);
-  bool HasPageShell() const { return !shell_.empty(); }
 
   making::CardSource& Source() { return source_; }
   platform::Size& Screen() { return screen_; }
@@ -56,8 +55,9 @@ class DesignerSession {
 
   // The card page of a card file, as `vellumio-card web` writes it.
   bool PageOf(const std::string& cardName, const std::string& card, std::string& page, std::string& error) const;
-  // The same without the engine, which the preview takes compiled from the designer.
-  bool PreviewOf(const std::string& card, std::string& page, std::string& error) const;
+  // The page each preview runs in: the card page without its engine and card, which the
+  // designer hands in (the engine compiled once, the card after each change).
+  bool PreviewPage(std::string& page, std::string& error) const;
   bool SaveForWindows(std::string& file, std::string& error) const;
   bool SaveSource(std::string& zip, std::string& error) const;
 
@@ -70,6 +70,8 @@ class DesignerSession {
   std::string shell_;
   std::string previewShell_;
   ShownCard shown_;
+  // Making keeps it: the photo, sound and strips are packed once, not after every change.
+  mutable making::PackedMedia packed_;
 };
 
 }  // namespace designer

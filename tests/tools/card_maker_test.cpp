@@ -49,6 +49,28 @@ const Json kManifest = {
     {"effects", {{{"strip", 0}, {"x", 2000}, {"y", 4}}}},
 };
 
+// One PackedMedia over a run of makings, as the designer keeps it: each card is the card made
+// without it, whichever media came and went, and a making that fails leaves nothing wrong kept.
+TEST(CardMaker, MediaPackedByEarlierMakingsMakeTheSameCards) {
+  CardSource source = Source(kManifest);
+  source.files["other.bmp"] = Bmp(40, 30);
+  Json otherPicture = kManifest, missingSound = kManifest;
+  otherPicture["picture"] = "other.bmp";
+  missingSound["sound"] = "gone.wav";
+  PackedMedia packed;
+  for (const Json& manifest : {kManifest, otherPicture, missingSound, kManifest, otherPicture, otherPicture}) {
+    source.manifest = manifest.dump();
+    MakeOptions fresh, kept;
+    kept.packed = &packed;
+    MadeCard withoutCache, withCache;
+    std::string freshError, keptError;
+    const bool made = MakeCard(source, fresh, withoutCache, freshError);
+    EXPECT_EQ(MakeCard(source, kept, withCache, keptError), made);
+    EXPECT_EQ(keptError, freshError);
+    EXPECT_EQ(withCache.file, withoutCache.file) << manifest.dump();
+  }
+}
+
 TEST(CardMaker, MakesTheCardTheCommandMakesWithTheSameNotes) {
   const fs::path folder = fs::temp_directory_path() / ("card_maker_" + std::to_string(::getpid()));
   fs::create_directories(folder / "media");

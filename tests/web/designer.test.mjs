@@ -74,6 +74,9 @@ describe('the designer', () => {
       await waitState(() => window.vellumioDesigner.state().manifest.message === 'Happy days!');
       await designer.made();
       assert.equal((await designer.preview()).message, 'Happy days!');
+      // Each letter was a card of its own; the pages of those before the last are gone.
+      assert.ok(await tab.evaluate(() => document.querySelectorAll('#preview-box iframe').length) <= 2,
+        'the preview keeps the pages of cards it no longer shows');
       await designer.choose('Frame style', 'Love');
       await waitState(() => window.vellumioDesigner.state().manifest.frameStyle === 'Love');
       await designer.click('Add band');
@@ -213,9 +216,25 @@ describe('the designer', () => {
   });
 
   it('brings the work back after a reload', async () => {
+    // A card whose picture has the example's file name but other bytes: what comes back is the
+    // card opened, not the example's picture kept before it.
+    const source = path.join(work, 'designer-kept');
+    rmSync(source, { recursive: true, force: true });
+    assert.equal(tool('new', source).status, 0);
+    writeFileSync(path.join(source, 'picture.bmp'), readFileSync(path.join(assets, 'heart.bmp')));
+    const opened = path.join(work, 'designer-kept.bin');
+    const made = tool('make', path.join(source, 'manifest.json'), '-o', opened);
+    assert.equal(made.status, 0, made.stderr);
     const designer = await openDesigner(browser, designerPage);
     const { tab } = designer;
     try {
+      await designer.type('Message', 'The example, kept');
+      await tab.waitFor(() => window.vellumioDesigner.state().manifest.message === 'The example, kept');
+      await new Promise((resolve) => setTimeout(resolve, 400));
+      await tab.evaluate(() => window.vellumioDesigner.kept);
+      await designer.giveFile('Open card', 'kept.bin', readFileSync(opened));
+      await tab.waitFor(() => /Opened/.test(document.getElementById('status').textContent));
+      const openedWindow = (await designer.made()).window;
       await designer.type('Message', 'Kept for later');
       await tab.waitFor(() => window.vellumioDesigner.state().manifest.message === 'Kept for later');
       await new Promise((resolve) => setTimeout(resolve, 400));
@@ -237,6 +256,7 @@ describe('the designer', () => {
       await designer.ready();
       const state = await designer.made();
       assert.equal(state.manifest.message, 'Kept for later');
+      assert.deepEqual(state.window, openedWindow, 'the picture kept is not the one of the card opened');
       assert.equal(await tab.evaluate(() => document.getElementById('message').value), 'Kept for later');
     } finally {
       await designer.close();

@@ -26,7 +26,12 @@ namespace {
 // One making of a card: the source it reads and the notes it says.
 class Maker {
  public:
-  Maker(const CardSource& source, std::vector<std::string>& notes) : source_(source), notes_(notes) {}
+  Maker(const CardSource& source, PackedMedia* packed, std::vector<std::string>& notes)
+      : source_(source), packed_(packed), notes_(notes) {}
+  // The making ends with its maker: the media it did not use are let go.
+  ~Maker() {
+    if (packed_) packed_->EndMaking();
+  }
 
   const std::string& Shown(const std::string& name) const {
     auto shown = source_.shownNames.find(name);
@@ -45,6 +50,9 @@ class Maker {
   }
 
   void Note(std::string note) { notes_.push_back(std::move(note)); }
+  document::Bytes Pack(std::string_view bytes) const {
+    return packed_ ? packed_->Pack(bytes) : document::PackPayload(bytes);
+  }
 
   bool ApplyMedia(const Manifest& manifest, document::CardDocument& card, std::string& error);
   bool ApplyAnimations(const Manifest& manifest, animation::TSAG& group, std::string& error) const;
@@ -60,6 +68,7 @@ class Maker {
   bool AddStrip(const ManifestStrip& strip, animation::TSAG& group, std::string& error) const;
 
   const CardSource& source_;
+  PackedMedia* packed_;
   std::vector<std::string>& notes_;
 };
 
@@ -95,7 +104,7 @@ bool Maker::PictureFromFile(const std::string& key, const std::string& name, doc
     file = tools::InsertJfifSegment(file);
     Note(key + " \"" + Shown(name) + "\" has no JFIF header; one was inserted so that players find the JPEG");
   }
-  if (!PicturePayload(file, payload, error)) {
+  if (!PicturePayload(file, payload, error, packed_)) {
     error = key + " file \"" + Shown(name) + "\" " + error;
     return false;
   }
@@ -130,7 +139,7 @@ bool Maker::ApplyMedia(const Manifest& manifest, document::CardDocument& card, s
     document::Bytes sound;
     if (!ReadMedium("sound", *manifest.sound, sound, error)) return false;
     card.SetpSoundType(*type);
-    card.SetpSound(document::PackPayload(sound));
+    card.SetpSound(Pack(sound));
   }
   if (manifest.cursor) {
     if (!IsCursorPath(*manifest.cursor)) {
@@ -147,7 +156,7 @@ bool Maker::ApplyMedia(const Manifest& manifest, document::CardDocument& card, s
       error = "cursor file \"" + Shown(*manifest.cursor) + "\" is not a cursor the player can load";
       return false;
     }
-    card.SetpCursor(document::PackPayload(cursor));
+    card.SetpCursor(Pack(cursor));
   }
   return true;
 }
@@ -243,7 +252,7 @@ bool Maker::AddStrip(const ManifestStrip& strip, animation::TSAG& group, std::st
     return false;
   }
   animation::TSAN* made = group.NewStrip();
-  made->SetpI(document::PackPayload(file));
+  made->SetpI(Pack(file));
   if (made->Image().Width() != image.Width() || made->Image().Height() != image.Height()) {
     error = "strip image \"" + Shown(strip.image) + "\" does not fit beside the strips before it";
     return false;
@@ -291,7 +300,7 @@ bool MakeCard(const CardSource& source, const MakeOptions& options, MadeCard& ma
   made = {};
   Manifest manifest;
   if (!ParseManifest(source.manifest, manifest, error)) return false;
-  Maker maker(source, made.notes);
+  Maker maker(source, options.packed, made.notes);
   ToolAnimations animations;
   document::CardDocument card(nullptr, &animations.Group());
   card.ResetCard();

@@ -9,6 +9,7 @@
 
 #include "platform/geometry.h"
 #include "tools/making/card_checks.h"
+#include "tools/making/packed_media.h"
 #include "tools/making/screen_fit.h"
 
 namespace making {
@@ -28,6 +29,7 @@ struct MakeOptions {
   bool fit = false;                  // as --fit
   std::string player;                // a player's bytes (a card on it is cut off); empty: a bare card block
   std::string playerName = "the player";  // how notes and errors name the player
+  PackedMedia* packed = nullptr;     // media packed by earlier makings of the source, kept for later ones
 };
 
 struct MadeCard {

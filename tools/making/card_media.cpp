@@ -88,7 +88,8 @@ bool PictureSizeAllowed(const document::Bytes& file, std::string& error) {
   return false;
 }
 
-bool PicturePayload(const document::Bytes& file, document::Bytes& payload, std::string& error) {
+bool PicturePayload(const document::Bytes& file, document::Bytes& payload, std::string& error,
+                    PackedMedia* packed) {
   std::string_view imageClass;
   if (file.compare(0, 2, "BM") == 0) {
     imageClass = document::kBitmapClass;
@@ -103,7 +104,7 @@ bool PicturePayload(const document::Bytes& file, document::Bytes& payload, std::
   document::TPic holder(&picture);
   document::MemoryStream stream;
   if (!document::WriteComponentStream(stream, holder, error)) return false;
-  payload = document::PackPayload(stream.Data());
+  payload = packed ? packed->Pack(stream.Data()) : document::PackPayload(stream.Data());
   return true;
 }
 

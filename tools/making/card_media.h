@@ -9,6 +9,7 @@
 #include "document/byte_stream.h"
 #include "document/card_document.h"
 #include "document/card_picture.h"
+#include "tools/making/packed_media.h"
 
 namespace making {
 
@@ -27,9 +28,10 @@ bool IsCursorFile(const std::string& file);
 // refuses them).
 bool PictureSizeAllowed(const document::Bytes& file, std::string& error);
 
-// The packed picture payload (a picture-holder stream) of a BMP or JPEG file. False with error
-// set when the file is neither.
-bool PicturePayload(const document::Bytes& file, document::Bytes& payload, std::string& error);
+// The packed picture payload (a picture-holder stream) of a BMP or JPEG file, packed through
+// packed when given. False with error set when the file is neither.
+bool PicturePayload(const document::Bytes& file, document::Bytes& payload, std::string& error,
+                    PackedMedia* packed = nullptr);
 
 // "bitmap", "jpeg" or "none" (no image of its own: the blank picture stays).
 std::string PictureFormatName(const document::CardPicture& picture);
