@@ -125,9 +125,6 @@ class WebPlatform : public Platform {
   void MouseUp(int id, MouseButton button, int x, int y);
   void ScreenChanged(Size size);
   void DeliverDownload();
-  void RunDueWorkers();
-  void DropFinishedWorkers();
-  int32_t UntilNextWorker();
 
   WebFileSystem files_;
   WebTextRenderer fonts_;
