@@ -7,6 +7,7 @@
 
 #include "gfx/bmp_writer.h"
 #include "platform/card_files.h"
+#include "platform/file_system.h"
 #include "tools/demo/demo_drawing.h"
 #include "tools/photos/jpeg_encoder.h"
 #include "tools/sound/midi_writer.h"
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: vellumio-demo-assets DIR\n");
     return 1;
   }
+  // The folder is made when it is not there yet; a folder that cannot be made shows in the
+  // first file that cannot be written.
+  platform::DiskFiles().MakeFolder(argv[1]);
   std::string folder = std::string(argv[1]) + "/";
   using namespace tools::demo;
   const std::string manifest = kManifest;
