@@ -138,18 +138,32 @@
   }
 
   // ---- The preview.
-  // A preview replaced before it was ready must not count as the newest one shown.
-  var previewsAsked = 0;
+  // One preview page loads at a time: WebKit drops a srcdoc given while the one before still
+  // loads, and would go on showing the older card. A change made meanwhile waits for that load;
+  // only the newest waiting page is loaded then.
+  var previewLoading = false, waitingPage = null, previewLoads = 0;
+  function loadPreview(html) {
+    previewLoading = true;
+    $('preview').srcdoc = html;
+  }
   $('preview').addEventListener('load', function() {
-    var asked = previewsAsked, inner = $('preview').contentWindow.vellumio;
+    previewLoading = false;
+    var loaded = ++previewLoads;
+    if (waitingPage !== null) {
+      var html = waitingPage;
+      waitingPage = null;
+      loadPreview(html);
+      return;
+    }
+    var inner = $('preview').contentWindow.vellumio;
     (inner ? inner.ready : Promise.resolve()).then(function() {
-      if (asked === previewsAsked) page.previewShown = true;
+      if (loaded === previewLoads && !previewLoading) page.previewShown = true;
     });
   });
   function show(result) {
-    previewsAsked++;
     page.previewShown = false;
-    $('preview').srcdoc = result.page;
+    if (previewLoading) waitingPage = result.page;
+    else loadPreview(result.page);
     layOut(result);
     showFindings(result);
   }
