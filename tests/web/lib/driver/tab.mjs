@@ -8,12 +8,19 @@ export class Unsupported extends Error {}
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Runs first in every page a tab opens, before the page's own scripts: the link hand-off is
-// caught before it leaves (the page must not reach the network), and dialogs and uncaught errors
-// are recorded.
+// caught before it leaves (the page must not reach the network), dialogs and uncaught errors
+// are recorded, and so are the full-screen changes that ended (document.fullscreenElement
+// changes when one starts): whether the last left the page in full screen, and whether any did.
 export function prelude() {
   window.__handoffs = [];
   window.__dialogs = [];
   window.__errors = [];
+  window.__fullScreenShown = false;
+  window.__fullScreenEver = false;
+  document.addEventListener('fullscreenchange', () => {
+    window.__fullScreenShown = !!document.fullscreenElement;
+    window.__fullScreenEver ||= window.__fullScreenShown;
+  });
   window.open = (...args) => {
     window.__handoffs.push(args.map(String));
     return null;
