@@ -75,12 +75,14 @@ export class Tab {
   }
 
   // Resolves once the page has painted twice since the call, so that a screenshot shows the
-  // latest layout rather than the compositor's last frame (a busy machine lags behind); a page
-  // that paints nothing (hidden) is given half a second.
+  // latest layout rather than the compositor's last frame: a busy machine may take seconds for
+  // it. A page that paints nothing (hidden) is given half a second.
   painted() {
     return this.evaluate(() => new Promise((done) => {
-      setTimeout(done, 500);
+      if (document.hidden) return setTimeout(done, 500);
       requestAnimationFrame(() => requestAnimationFrame(() => done()));
+      // A frame that never comes must not hold the run.
+      setTimeout(done, 20000);
     }));
   }
 
