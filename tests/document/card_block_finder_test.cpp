@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "document/card_signature.h"
-#include "platform/readable_file_stream.h"
 
 using namespace std::string_literals;
 
@@ -68,31 +65,35 @@ TEST(FindCardBlock, ReadsAStreamFromItsStart) {
   EXPECT_EQ(FindCardBlock(stream), 6);
 }
 
-// Files are scanned backwards a window at a time: a block's texts may straddle the border
+// Streams are scanned backwards a window at a time: a block's texts may straddle the border
 // between two windows.
-class FindCardBlockInFiles : public testing::TestWithParam<int> {};
+class FindCardBlockInStreams : public testing::TestWithParam<int> {};
 
-TEST_P(FindCardBlockInFiles, FindsWhatTheWholeDataScanFinds) {
+// Bytes in memory seen as any other stream (a file's, say), which the finder reads by windows.
+class WindowedStream : public ByteStream {
+ public:
+  explicit WindowedStream(Bytes bytes) : memory_(std::move(bytes)) {}
+  size_t Read(void* buffer, size_t count) override { return memory_.Read(buffer, count); }
+  bool Write(const void* data, size_t count) override { return memory_.Write(data, count); }
+  uint64_t Position() const override { return memory_.Position(); }
+  bool Seek(uint64_t position) override { return memory_.Seek(position); }
+  uint64_t Size() const override { return memory_.Size(); }
+
+ private:
+  MemoryStream memory_;
+};
+
+TEST_P(FindCardBlockInStreams, FindsWhatTheWholeDataScanFinds) {
   // The border lies GetParam() bytes before the end of the block's head.
   constexpr size_t kPlayerSize = 1000;
   Bytes data =
       Bytes(kPlayerSize, 'T') + BlockHead() + Bytes(kCardBlockScanWindow - GetParam(), 'x');
-  std::string path = (std::filesystem::temp_directory_path() /
-                      ("find_card_block_" + std::to_string(GetParam()))).string();
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  std::fwrite(data.data(), 1, data.size(), out);
-  std::fclose(out);
-
-  auto file = platform::DiskFiles().OpenForReading(path);
-  ASSERT_TRUE(file);
-  platform::ReadableFileStream stream(*file);
+  WindowedStream stream(data);
   EXPECT_EQ(FindCardBlock(stream), FindCardBlock(data));
   EXPECT_EQ(FindCardBlock(data), static_cast<int64_t>(kPlayerSize));
-  file.reset();
-  std::remove(path.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(AcrossTheBorder, FindCardBlockInFiles,
+INSTANTIATE_TEST_SUITE_P(AcrossTheBorder, FindCardBlockInStreams,
                          testing::Range(0, 50, 3));
 
 }  // namespace
