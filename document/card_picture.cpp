@@ -1,6 +1,8 @@
 #include "document/card_picture.h"
 
 #include <cstdint>
+#include <exception>
+#include <utility>
 
 #include "gfx/bmp_reader.h"
 #include "gfx/bmp_writer.h"
@@ -8,7 +10,34 @@
 
 namespace document {
 
+CardPicture::Origin CardPicture::GetOrigin() const {
+  DecodeWaitingJpeg();
+  return origin_;
+}
+
+const gfx::Bitmap& CardPicture::Image() const {
+  DecodeWaitingJpeg();
+  return image_;
+}
+
+const Bytes& CardPicture::File() const {
+  DecodeWaitingJpeg();
+  return file_;
+}
+
+void CardPicture::DecodeWaitingJpeg() const {
+  if (!waitingJpeg_) return;
+  Bytes jpeg = std::move(*waitingJpeg_);
+  waitingJpeg_.reset();
+  try {
+    DecodeJpeg(std::move(jpeg));
+  } catch (const std::exception&) {
+    // The picture stays as it was, as when a stream's picture fails to load.
+  }
+}
+
 void CardPicture::SetBlank(int width, int height) {
+  DecodeWaitingJpeg();
   gfx::Bitmap blank(width, height, 0xFFFFFF);
   blank.Format().bitsPerPixel = 24;
   Bytes file;
@@ -20,12 +49,19 @@ void CardPicture::SetBlank(int width, int height) {
 }
 
 void CardPicture::CopyFrom(const CardPicture& other) {
+  DecodeWaitingJpeg();
+  other.DecodeWaitingJpeg();
   origin_ = other.origin_;
   image_ = other.image_;
   file_ = other.file_;
 }
 
 bool CardPicture::LoadJpeg(Bytes jpeg) {
+  DecodeWaitingJpeg();
+  return DecodeJpeg(std::move(jpeg));
+}
+
+bool CardPicture::DecodeJpeg(Bytes jpeg) const {
   gfx::Bitmap decoded;
   std::string error;
   if (!gfx::DecodeJpeg(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), decoded,
@@ -39,6 +75,7 @@ bool CardPicture::LoadJpeg(Bytes jpeg) {
 }
 
 bool CardPicture::LoadBitmap(Bytes bmp) {
+  DecodeWaitingJpeg();
   gfx::Bitmap decoded;
   std::string error;
   if (!gfx::ReadBmp(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size(), decoded, error)) {
@@ -51,7 +88,7 @@ bool CardPicture::LoadBitmap(Bytes bmp) {
 }
 
 std::string CardPicture::ImageClassName() const {
-  switch (origin_) {
+  switch (GetOrigin()) {
     case Origin::None:
       return {};
     case Origin::Jpeg:
@@ -66,7 +103,9 @@ std::string CardPicture::ImageClassName() const {
 bool CardPicture::LoadImage(std::string_view imageClass, Bytes file) {
   if (imageClass == kBitmapClass) return LoadBitmap(std::move(file));
   if (imageClass == kJpegClass && streamClasses_ == StreamClasses::BitmapAndJpeg) {
-    return LoadJpeg(std::move(file));
+    DecodeWaitingJpeg();
+    waitingJpeg_ = std::move(file);
+    return true;
   }
   // Other image classes are not this picture's to show; the picture stays as it was.
   return true;

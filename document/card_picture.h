@@ -3,6 +3,7 @@
 // about screen's picture.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,9 +31,9 @@ class CardPicture : public Picture {
 
   explicit CardPicture(StreamClasses streamClasses) : streamClasses_(streamClasses) {}
 
-  Origin GetOrigin() const { return origin_; }
-  const gfx::Bitmap& Image() const { return image_; }
-  bool Empty() const { return image_.Empty(); }
+  Origin GetOrigin() const;
+  const gfx::Bitmap& Image() const;
+  bool Empty() const { return Image().Empty(); }
 
   // A white picture of 24 bits per pixel.
   void SetBlank(int width, int height);
@@ -44,16 +45,26 @@ class CardPicture : public Picture {
   bool LoadBitmap(Bytes bmp);
 
   std::string ImageClassName() const override;
-  Bytes ImageFile() const override { return file_; }
+  Bytes ImageFile() const override { return File(); }
   // The file the image was made from, without a copy.
-  const Bytes& File() const { return file_; }
+  const Bytes& File() const;
+  // A JPEG image from a picture stream is taken as valid and decoded when the picture is first
+  // looked at or changed: the about picture is seen only when the about screen opens, and
+  // decoding it would hold up the card's start. A file that then does not decode leaves the
+  // picture as it was, as when it was decoded at once.
   bool LoadImage(std::string_view imageClass, Bytes file) override;
 
  private:
+  void DecodeWaitingJpeg() const;
+  bool DecodeJpeg(Bytes jpeg) const;
+
   StreamClasses streamClasses_;
-  Origin origin_ = Origin::None;
-  gfx::Bitmap image_;
-  Bytes file_;
+  // What the picture shows, and the JPEG file waiting to change it: looking at the picture
+  // decodes the file, so that a const picture still shows what it was given.
+  mutable Origin origin_ = Origin::None;
+  mutable gfx::Bitmap image_;
+  mutable Bytes file_;
+  mutable std::optional<Bytes> waitingJpeg_;
 };
 
 }  // namespace document

@@ -59,6 +59,7 @@ int main() {
 
   std::function<void(app::TLumettaV2&)> beforeLoop;
   if (const double at = host_frozen_at(); at >= 0) {
+    desktop.SetPauseAtFirstFrame(false);
     beforeLoop = [&desktop, at](app::TLumettaV2& started) {
       app::StepAnimationsTo(started, [&desktop](uint32_t now) { desktop.FreezeClock(now); },
                             static_cast<uint32_t>(at));

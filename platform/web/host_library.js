@@ -24,6 +24,8 @@ var VellumioHost = {
     box: null,
     page: null,
     bytes: {},
+    fontBoxes: {},
+    scratchFont: '',
 
     start: function() {
       VHost.page = window.vellumio;
@@ -230,22 +232,38 @@ var VellumioHost = {
       }
       return VHost.scratch;
     },
-    // A line of text's width, and its font's ascent and height rounded to whole pixels as the
-    // system rounds them. Engines round the font's box at the size asked, each its own way
-    // (Firefox up, Chromium and WebKit to the nearest), so it is measured at a large size and scaled.
-    metrics: function(text, face, pixels, bold) {
-      var context = VHost.context(), large = 1024;
-      context.font = VHost.font(face, large, bold);
-      var m = context.measureText(text);
-      var ascent = m.fontBoundingBoxAscent, descent = m.fontBoundingBoxDescent;
-      if (ascent === undefined) {
+    // The scratch context in a font; setting the same font again still costs the browser a parse.
+    inFont: function(face, pixels, bold) {
+      var context = VHost.context(), font = VHost.font(face, pixels, bold);
+      if (VHost.scratchFont != font) {
+        context.font = font;
+        VHost.scratchFont = font;
+      }
+      return context;
+    },
+    // A font's ascent and height rounded to whole pixels as the system rounds them. Engines round
+    // the font's box at the size asked, each its own way (Firefox up, Chromium and WebKit to the
+    // nearest), so it is measured at a large size and scaled. The box is the font's, whatever the
+    // text, so it is measured once a font; a browser without it measures the text's own box.
+    fontBox: function(text, face, pixels, bold) {
+      var key = (bold ? 'b' : 'n') + pixels + ' ' + face, box = VHost.fontBoxes[key];
+      if (box) return box;
+      var large = 1024, m = VHost.inFont(face, large, bold).measureText(text);
+      var ascent = m.fontBoundingBoxAscent, descent = m.fontBoundingBoxDescent, ofFont = ascent !== undefined;
+      if (!ofFont) {
         ascent = m.actualBoundingBoxAscent;
         descent = m.actualBoundingBoxDescent;
       }
       ascent = Math.round(ascent * pixels / large);
-      context.font = VHost.font(face, pixels, bold);
-      var width = Math.ceil(context.measureText(text).width);
-      return { width: width, ascent: ascent, height: ascent + Math.round(descent * pixels / large) };
+      box = { ascent: ascent, height: ascent + Math.round(descent * pixels / large) };
+      if (ofFont) VHost.fontBoxes[key] = box;
+      return box;
+    },
+    // A line of text's width, and its font's ascent and height.
+    metrics: function(text, face, pixels, bold) {
+      var box = VHost.fontBox(text, face, pixels, bold);
+      var width = Math.ceil(VHost.inFont(face, pixels, bold).measureText(text).width);
+      return { width: width, ascent: box.ascent, height: box.height };
     },
     // The bytes of a block of the page until the engine takes them; then the page lets go of
     // them, and of the block's text, so that the card is not held in the page many times over.
@@ -580,15 +598,19 @@ var VellumioHost = {
   host_text_alpha__deps: ['$VHost'],
   host_text_alpha: function(text, length, face, pixels, bold, underline, fromX, fromY, alpha, width, height) {
     var value = VHost.text(text, length), name = UTF8ToString(face);
-    var m = VHost.metrics(value, name, pixels, bold), context = VHost.context(), canvas = context.canvas;
-    if (canvas.width < width) canvas.width = width;
-    if (canvas.height < height) canvas.height = height;
+    var ascent = VHost.fontBox(value, name, pixels, bold).ascent, context = VHost.context(), canvas = context.canvas;
+    if (canvas.width < width || canvas.height < height) {
+      // A canvas that changes size forgets its state, its font too.
+      canvas.width = Math.max(canvas.width, width);
+      canvas.height = Math.max(canvas.height, height);
+      VHost.scratchFont = '';
+    }
     context.clearRect(0, 0, width, height);
-    context.font = VHost.font(name, pixels, bold);
+    VHost.inFont(name, pixels, bold);
     context.fillStyle = '#000';
     context.textBaseline = 'alphabetic';
-    context.fillText(value, -fromX, m.ascent - fromY);
-    if (underline) context.fillRect(0, m.ascent + 1 - fromY, width, Math.max(1, Math.round(pixels / 12)));
+    context.fillText(value, -fromX, ascent - fromY);
+    if (underline) context.fillRect(0, ascent + 1 - fromY, width, Math.max(1, Math.round(pixels / 12)));
     var data = context.getImageData(0, 0, width, height).data;
     for (var i = 0, n = width * height; i < n; i++) HEAPU8[alpha + i] = data[i * 4 + 3];
   },

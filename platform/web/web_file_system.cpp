@@ -106,14 +106,23 @@ std::unique_ptr<ReadableFile> WebFileSystem::OpenForReading(const std::string& p
   return std::make_unique<StdioFile>(file, static_cast<uint64_t>(status.st_size));
 }
 
+// The card's temporary files (its cursor and sound on their way to the page) are held like the
+// card itself: the runtime's file system costs the card's start more than it holds.
 bool WebFileSystem::WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  Release(path);
+  const std::string native = Native(path);
+  if (held_.count(native)) {
+    held_[native] = bytes;
+    return true;
+  }
   const uint32_t attributes = Attributes(path);
   if (attributes != file_attribute::kInvalid && (attributes & kNotRemovable)) return false;
-  std::FILE* file = std::fopen(Native(path).c_str(), "wb");
-  if (!file) return false;
-  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  if (const size_t folderEnd = native.rfind('/'); folderEnd != std::string::npos && folderEnd > 0) {
+    const uint32_t folder = Attributes(native.substr(0, folderEnd));
+    if (folder == file_attribute::kInvalid || !(folder & file_attribute::kDirectory)) return false;
+  }
+  if (attributes != file_attribute::kInvalid && unlink(native.c_str()) != 0) return false;
+  held_[native] = bytes;
+  return true;
 }
 
 // Memory is as durable as the page gets.

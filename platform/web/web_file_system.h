@@ -1,6 +1,7 @@
 // The page's files live in memory: the card file and the language file are held as the page
-// handed them over, read in place; the card's temporary files and the copies on their way to a
-// download are in the runtime's in-memory file system. "\" separates folders, as on Windows.
+// handed them over, read in place, and so are the card's temporary files (cursor and sound);
+// folders and the copies on their way to a download are in the runtime's in-memory file system.
+// "\" separates folders, as on Windows.
 #pragma once
 
 #include <map>
@@ -29,8 +30,8 @@ class WebFileSystem : public FileSystem {
   // The whole file; false when it cannot be read.
   bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
-  // A file of these bytes at path, kept once and read in place. Writing, moving over or
-  // removing it lets it go. Its folder is not listed.
+  // A file of these bytes at path, kept once and read in place. Moving over or removing it
+  // lets it go. Its folder is not listed.
   void HoldFile(const std::string& path, std::vector<uint8_t> bytes);
 
  private:

@@ -116,6 +116,13 @@ void WebPlatform::ProcessMessages() {
   DeliverDownload();
 }
 
+void WebPlatform::CardFramePut() {
+  if (firstFramePut_) return;
+  firstFramePut_ = true;
+  // Only the browser runs in this pause: no event, worker or alarm of the engine's.
+  if (pauseAtFirstFrame_ && !fibers_.Current()) host_wait(0);
+}
+
 void WebPlatform::RunMessageLoop() {
   quit_ = false;
   while (!quit_) {

@@ -84,6 +84,10 @@ class WebPlatform : public Platform {
   // Stops the clock at a moment (the test hook #at=MS); from then on only the main fiber's own
   // waits move it on, so waits still end.
   void FreezeClock(uint32_t now) { frozenClock_ = now; }
+  // Whether the engine lets the browser show the card's first frame as soon as it is drawn,
+  // before the rest of the start (sound, cursor, menu) runs; a page that stops the clock at a
+  // moment shows that moment first instead.
+  void SetPauseAtFirstFrame(bool pause) { pauseAtFirstFrame_ = pause; }
 
   // ---- For the desktop's own windows, menus and dialogs.
   int NewId() { return ++lastId_; }
@@ -92,6 +96,8 @@ class WebPlatform : public Platform {
   void AddPanel(int id, WebTextPanel* panel) { panels_[id] = panel; }
   void RemovePanel(int id) { panels_.erase(id); }
   void Post(std::function<void()> task) { posted_.push_back(std::move(task)); }
+  // The card window's pixels went to its canvas.
+  void CardFramePut();
   // Runs messages and lets the browser run until done() holds.
   void WaitUntil(const std::function<bool()>& done);
   // Lets the browser run for at most the given milliseconds (negative: until an event), running
@@ -133,6 +139,8 @@ class WebPlatform : public Platform {
   std::string executablePath_;
   bool hasPlayerPart_ = true;
   std::optional<uint32_t> frozenClock_;
+  bool pauseAtFirstFrame_ = true;
+  bool firstFramePut_ = false;
   bool quit_ = false;
   int lastId_ = 0;
   std::map<int, WebWindow*> windows_;

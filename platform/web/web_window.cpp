@@ -22,7 +22,10 @@ WindowRole RoleOf(const WindowStyle& style) {
 // A window nothing was presented to has no client image: the page shows its background colour,
 // and a full-screen backdrop costs no pixels.
 WebWindow::WebWindow(WebPlatform& desktop, const WindowStyle& style)
-    : SoftwareWindow(style, kDialogFrame, false), desktop_(desktop), id_(desktop.NewId()) {
+    : SoftwareWindow(style, kDialogFrame, false),
+      desktop_(desktop),
+      id_(desktop.NewId()),
+      isCard_(RoleOf(style) == WindowRole::Card) {
   host_window_create(id_, static_cast<int32_t>(RoleOf(style)), static_cast<int32_t>(style.background));
   if (!style.caption.empty()) SetCaption(style.caption);
   desktop_.AddWindow(id_, this);
@@ -98,6 +101,7 @@ void WebWindow::FlushPixels() {
     for (int x = block.left; x < block.right; ++x) to[x] = gfx::ColourFromPixel(from[x]) | 0xFF000000u;
   }
   host_window_pixels(id_, rgba_.data(), width, height, block.left, block.top, block.Width(), block.Height());
+  if (isCard_) desktop_.CardFramePut();
 }
 
 void WebWindow::QuitMessageLoop() { desktop_.Quit(); }

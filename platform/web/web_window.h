@@ -40,6 +40,7 @@ class WebWindow : public SoftwareWindow {
 
   WebPlatform& desktop_;
   int id_;
+  bool isCard_;
   std::vector<uint32_t> rgba_;  // the client image as the canvas takes it, kept between flushes
   Rect changed_;  // the block of the client image the canvas does not show yet
 };

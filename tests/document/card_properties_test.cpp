@@ -245,5 +245,26 @@ TEST_F(JpegPictures, TheAboutPictureTakesJpegHolders) {
   EXPECT_EQ(card.AboutPicture().Image().Height(), 9);
 }
 
+// The about picture's JPEG is decoded only when it is looked at; until then, and after, the
+// card behaves as if it had been decoded at once.
+TEST_F(JpegPictures, AnAboutJpegThatDoesNotDecodeLeavesTheAboutPictureAsItWas) {
+  const Bytes broken = jpeg.substr(0, 20);
+  card.SetpAboutScrn(BitmapPayload(20, 10));
+  const Bytes written = card.pAboutScrn();
+
+  card.SetpAboutScrn(PackPayload(PictureHolder("TJPEGImage", broken)));
+  EXPECT_EQ(card.pAboutScrn(), written);  // a copy is written before anyone looked
+  EXPECT_EQ(card.AboutPicture().GetOrigin(), CardPicture::Origin::Bitmap);
+  EXPECT_EQ(card.AboutPicture().Image().Width(), 20);
+
+  // A good JPEG then a broken one, neither looked at: the good one shows, in a copy too.
+  card.SetpAboutScrn(PackPayload(PictureHolder("TJPEGImage", jpeg)));
+  card.SetpAboutScrn(PackPayload(PictureHolder("TJPEGImage", broken)));
+  CardDocument other;
+  other.ResetCard(&card.AboutPicture());
+  EXPECT_EQ(other.Picture().Image().Height(), 9);
+  EXPECT_EQ(card.AboutPicture().ImageFile(), jpeg);
+}
+
 }  // namespace
 }  // namespace document
