@@ -1,6 +1,7 @@
 #include "app/lumetta.h"
 
 #include <exception>
+#include <new>
 #include <vector>
 
 #include "about/splash.h"
@@ -83,6 +84,10 @@ bool TLumettaV2::StartSound() {
     soundPlayer_->SetDeviceType(sound::TMPDeviceTypes::dtAutoSelect);
     document_.SetErrorText(document::kErrorTaskFailed);
     soundPlayer_->Open();
+  } catch (const std::bad_alloc&) {
+    // A sound too large for the memory left is no full disk and no failed device.
+    document_.SetErrorText(document::kErrorOutOfMemory);
+    return false;
   } catch (const std::exception&) {
     return false;
   }

@@ -1,11 +1,14 @@
 // Cards and browsers at their limits: a link far longer than the card, copies of cards with dots
-// in their names, a browser without what the page needs, a hidden tab, and a translated menu
-// caption holding a carriage return.
+// in their names, a card too large for the engine's memory, a browser without what the page
+// needs, a hidden tab, and a translated menu caption holding a carriage return.
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
+import { Readable } from 'node:stream';
+import { buffer } from 'node:stream/consumers';
+import { createDeflate } from 'node:zlib';
 import { after, before, describe } from 'node:test';
 import path from 'node:path';
-import { makeCard, makeLanguage, makePage, render, stillManifest, toneWav, work, writeAsset } from './lib/cards.mjs';
+import { makeCard, makeLanguage, makePage, render, rleBitmap, stillManifest, toneWav, wavHeader, work, writeAsset } from './lib/cards.mjs';
 import { grow, mismatch, paste } from './lib/images.mjs';
 import { openCard } from './lib/browser.mjs';
 import { it, launchBrowser } from './lib/engines.mjs';
@@ -20,18 +23,34 @@ function pageWithScript(page, name, script) {
   return out;
 }
 
-// A copy of card whose link is longer than make allows, as another tool might write it: the
-// link's text and its 32-bit length are replaced in the card stream.
-function withLink(card, name, oldLink, link) {
+// A copy of card with the value of one of its card block's properties replaced, as another tool
+// might write it: the value's text and its length in the card stream.
+function withValue(card, name, property, value) {
   const bytes = readFileSync(card);
-  const old = Buffer.from(oldLink, 'latin1');
-  const at = bytes.lastIndexOf(old);
-  assert.ok(at > 4 && bytes.readUInt32LE(at - 4) === old.length, 'the link is not where it was expected');
-  const length = Buffer.alloc(4);
-  length.writeUInt32LE(link.length);
+  const at = bytes.lastIndexOf(Buffer.concat([Buffer.from([property.length]), Buffer.from(property, 'latin1')])) +
+    1 + property.length;
+  assert.ok(at > property.length, `the card has no ${property}`);
+  // A short string (type 6) has a length byte; a long string (12) or binary value (10), 4 bytes.
+  const short = bytes[at] === 6, length = short ? bytes[at + 1] : bytes.readUInt32LE(at + 1);
+  const end = at + (short ? 2 : 5) + length;
+  const head = Buffer.alloc(5);
+  head[0] = 12;
+  head.writeUInt32LE(value.length, 1);
   const out = path.join(work, `${name}.exe`);
-  writeFileSync(out, Buffer.concat([bytes.subarray(0, at - 4), length, Buffer.from(link, 'latin1'), bytes.subarray(at + old.length)]));
+  writeFileSync(out, Buffer.concat([bytes.subarray(0, at), head, value, bytes.subarray(end)]));
   return out;
+}
+
+// A payload packed as a card packs one, of what the chunks hold one after the other.
+async function packed(chunks) {
+  return buffer(Readable.from(chunks).pipe(createDeflate({ level: 9 })));
+}
+
+function* silentWav(seconds) {
+  const rate = 44100, channels = 2, dataBytes = rate * channels * 2 * seconds;
+  yield wavHeader({ rate, channels, dataBytes });
+  const second = Buffer.alloc(rate * channels * 2);
+  for (let left = seconds; left > 0; --left) yield second;
 }
 
 describe('every card ends well', () => {
@@ -44,7 +63,7 @@ describe('every card ends well', () => {
     // lengthened to more than any canvas is wide.
     const longest = `https://example.org/${'a'.repeat(300)}`;
     const card = makeCard('long-link-base', { ...stillManifest, link: longest });
-    const stretched = withLink(card, 'long-link', longest, `https://example.org/${'a'.repeat(12000)}`);
+    const stretched = withValue(card, 'long-link', 'pLink', Buffer.from(`https://example.org/${'a'.repeat(12000)}`, 'latin1'));
     const want = await openCard(browser, makePage(card), { at: 0 });
     const got = await openCard(browser, makePage(stretched), { at: 0 });
     try {
@@ -79,6 +98,25 @@ describe('every card ends well', () => {
       }
     });
   }
+
+  it('says "Out of memory" for a card that needs more memory than the engine has', async () => {
+    // 40 minutes of CD-quality sound (423 MB, the engine's copy of it as the sound starts as
+    // much again) and an about picture of 64 megapixels (a few dozen bytes as an RLE bitmap, a
+    // quarter of a gigabyte once read): each within what a card may hold, together more than
+    // the engine's 1 GiB.
+    writeAsset('huge.bmp', rleBitmap(8192, 8192));
+    writeAsset('huge-sound.wav', toneWav(1));
+    const small = makeCard('out-of-memory-base', { ...stillManifest, about: 'huge.bmp', sound: 'huge-sound.wav' }, { bare: true });
+    const huge = withValue(small, 'out-of-memory', 'pSound', await packed(silentWav(40 * 60)));
+    const shown = await openCard(browser, makePage(huge));
+    try {
+      await shown.tab.waitForVisible('#card-alert', { timeout: 60000 });
+      assert.equal(await shown.text('#card-error'), 'Out of memory');
+      assert.deepEqual((await shown.tab.records()).errors, []);
+    } finally {
+      await shown.close();
+    }
+  });
 
   const missing = [
     ['no WebAssembly', 'delete window.WebAssembly'],

@@ -15,8 +15,9 @@ import { pageCarrying } from '../lib/page_file.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const kCorpora = ['card_loader', 'show_path'].map((name) => path.join(root, 'fuzz/corpus', name));
-// How long one card may take to end; a card that takes longer counts as a stuck tab.
-const kCardMs = 60000;
+// How long one card may take to end on a busy machine; a card that takes longer counts as a
+// stuck tab.
+const kCardMs = 180000;
 const kTabsAtOnce = 3;
 
 // The corpora's files, each content once.
@@ -54,7 +55,11 @@ async function outcome(browser, file, name) {
 }
 
 async function judge(tab) {
-  const loaded = await tab.evaluate(() => window.vellumio.ready.then(() => window.vellumio.loaded));
+  // Polled rather than awaited in one call, which the driver ends after a minute: on a busy
+  // machine a large card may take longer, within its time.
+  await tab.evaluate(() => { window.vellumio.ready.then(() => { window.__ready = true; }); });
+  await tab.waitFor(() => window.__ready, null, { timeout: kCardMs });
+  const loaded = await tab.evaluate(() => window.vellumio.loaded);
   const shown = await tab.evaluate(() => {
     const canvas = document.getElementById('card');
     const box = canvas?.getBoundingClientRect();

@@ -101,24 +101,54 @@ export function inspect(card) {
   return JSON.parse(toolOrThrow('inspect', card));
 }
 
+// The 44-byte header of a 16-bit PCM WAV whose samples take dataBytes.
+export function wavHeader({ rate, channels, dataBytes }) {
+  const header = Buffer.alloc(44);
+  header.write('RIFF', 0, 'latin1');
+  header.writeUInt32LE(36 + dataBytes, 4);
+  header.write('WAVEfmt ', 8, 'latin1');
+  header.writeUInt32LE(16, 16);
+  header.writeUInt16LE(1, 20);
+  header.writeUInt16LE(channels, 22);
+  header.writeUInt32LE(rate, 24);
+  header.writeUInt32LE(rate * channels * 2, 28);
+  header.writeUInt16LE(channels * 2, 32);
+  header.writeUInt16LE(16, 34);
+  header.write('data', 36, 'latin1');
+  header.writeUInt32LE(dataBytes, 40);
+  return header;
+}
+
 // A mono 16-bit WAV of a quiet tone, seconds long.
 export function toneWav(seconds) {
   const rate = 8000, count = Math.round(rate * seconds);
-  const wav = Buffer.alloc(44 + count * 2);
-  wav.write('RIFF', 0, 'latin1');
-  wav.writeUInt32LE(36 + count * 2, 4);
-  wav.write('WAVEfmt ', 8, 'latin1');
-  wav.writeUInt32LE(16, 16);
-  wav.writeUInt16LE(1, 20);
-  wav.writeUInt16LE(1, 22);
-  wav.writeUInt32LE(rate, 24);
-  wav.writeUInt32LE(rate * 2, 28);
-  wav.writeUInt16LE(2, 32);
-  wav.writeUInt16LE(16, 34);
-  wav.write('data', 36, 'latin1');
-  wav.writeUInt32LE(count * 2, 40);
-  for (let i = 0; i < count; ++i) wav.writeInt16LE(Math.round(800 * Math.sin(i * 0.3)), 44 + i * 2);
-  return wav;
+  const samples = Buffer.alloc(count * 2);
+  for (let i = 0; i < count; ++i) samples.writeInt16LE(Math.round(800 * Math.sin(i * 0.3)), i * 2);
+  return Buffer.concat([wavHeader({ rate, channels: 1, dataBytes: samples.length }), samples]);
+}
+
+// An 8-bit RLE BMP of width x height pixels that ends after one run on its first row (the rest
+// is the first palette colour): a few dozen bytes, however many pixels.
+export function rleBitmap(width, height) {
+  const pixels = Buffer.from([Math.min(width, 255), 1, 0, 1]);
+  const palette = Buffer.alloc(8);
+  palette.writeUInt32LE(0xffffff, 0);
+  palette.writeUInt32LE(0x3366cc, 4);
+  const info = Buffer.alloc(40);
+  info.writeUInt32LE(40, 0);
+  info.writeInt32LE(width, 4);
+  info.writeInt32LE(height, 8);
+  info.writeUInt16LE(1, 12);
+  info.writeUInt16LE(8, 14);
+  info.writeUInt32LE(1, 16);  // BI_RLE8
+  info.writeUInt32LE(pixels.length, 20);
+  info.writeUInt32LE(2, 32);
+  const offset = 14 + info.length + palette.length;
+  const file = Buffer.alloc(14);
+  file.write('BM', 0, 'latin1');
+  file.writeUInt32LE(offset + pixels.length, 2);
+  file.writeUInt32LE(offset, 10);
+  return Buffer.concat([file, info, palette, pixels]);
 }
 
 // The smallest MIDI file: one track holding only its end.

@@ -8,12 +8,19 @@ export class Unsupported extends Error {}
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Runs first in every page a tab opens, before the page's own scripts: the link hand-off is
-// caught before it leaves (the page must not reach the network), and dialogs and uncaught errors
-// are recorded.
+// caught before it leaves (the page must not reach the network), dialogs and uncaught errors
+// are recorded, and so are the full-screen changes that ended (document.fullscreenElement
+// changes when one starts): whether the last left the page in full screen, and whether any did.
 export function prelude() {
   window.__handoffs = [];
   window.__dialogs = [];
   window.__errors = [];
+  window.__fullScreenShown = false;
+  window.__fullScreenEver = false;
+  document.addEventListener('fullscreenchange', () => {
+    window.__fullScreenShown = !!document.fullscreenElement;
+    window.__fullScreenEver ||= window.__fullScreenShown;
+  });
   window.open = (...args) => {
     window.__handoffs.push(args.map(String));
     return null;
@@ -68,12 +75,14 @@ export class Tab {
   }
 
   // Resolves once the page has painted twice since the call, so that a screenshot shows the
-  // latest layout rather than the compositor's last frame (a busy machine lags behind); a page
-  // that paints nothing (hidden) is given half a second.
+  // latest layout rather than the compositor's last frame: a busy machine may take seconds for
+  // it. A page that paints nothing (hidden) is given half a second.
   painted() {
     return this.evaluate(() => new Promise((done) => {
-      setTimeout(done, 500);
+      if (document.hidden) return setTimeout(done, 500);
       requestAnimationFrame(() => requestAnimationFrame(() => done()));
+      // A frame that never comes must not hold the run.
+      setTimeout(done, 20000);
     }));
   }
 

@@ -73,6 +73,21 @@ export async function webkit({ autoplay = false } = {}) {
   }
 }
 
+// Takes the page out of full screen and resolves, once no change is under way, with whether the
+// page has been in full screen. WebKit's document (and its exitFullscreen()) says it has left
+// before the window has; the change has ended when its fullscreenchange event comes (recorded by
+// the prelude).
+function outOfFullScreen() {
+  return new Promise((done) => {
+    const out = () => !document.fullscreenElement && !window.__fullScreenShown;
+    if (out()) return done(window.__fullScreenEver);
+    document.addEventListener('fullscreenchange', () => { if (out()) done(true); });
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    // A change that never ends must not hold the run.
+    setTimeout(() => done(true), 10000);
+  });
+}
+
 class WebKitBrowser {
   // env: the browser's environment (its display); first: the session's first window, kept open
   // so that there is always a window to open the next one from.
@@ -312,9 +327,13 @@ class WebKitTab extends Tab {
   }
 
   async close() {
-    // MiniBrowser ends the whole session when a window is closed in full-screen mode.
-    await this.evaluate(() => document.fullscreenElement && document.exitFullscreen()).catch(() => {});
-    await this.owner.session.command('DELETE', '/window');
+    // MiniBrowser now and then ends, and the session with it, when a window that has been in
+    // full screen is closed, even after it left full screen: such a window stays open, emptied.
+    if (await this.evaluate(outOfFullScreen).catch(() => true)) {
+      await this.command('POST', '/url', { url: 'about:blank' });
+    } else {
+      await this.owner.session.command('DELETE', '/window');
+    }
     this.owner.current = null;
     await this.owner.use(this.owner.first);
   }
