@@ -334,13 +334,13 @@
       return value === undefined || value === null ? undefined : value[key];
     }, object);
   }
-  // What a control shows: the manifest's value, else what the made card holds.
   // The manifest in hand, read once for all the controls that show it.
   var read = { text: null, manifest: null };
   function manifestInHand() {
     if (read.text !== work.manifest) read = { text: work.manifest, manifest: JSON.parse(work.manifest) };
     return read.manifest;
   }
+  // What a control shows: the manifest's value, else what the made card holds.
   function shown(path) {
     var value = valueAt(manifestInHand(), path);
     return value === undefined ? valueAt(work.settings, path) : value;
