@@ -86,8 +86,9 @@ try {
   const change = async (count) => tab.evaluate(async (count) => {
     const times = [];
     const message = document.getElementById('message'), style = document.getElementById('frame-style');
+    // Until the first frame the browser draws with the new preview in place.
     const shown = () => new Promise((resolve) => {
-      const check = () => (window.vellumioDesigner.previewShown ? resolve() : setTimeout(check, 1));
+      const check = () => (window.vellumioDesigner.previewShown ? resolve() : requestAnimationFrame(check));
       check();
     });
     for (let i = 0; i < count; ++i) {
@@ -104,8 +105,67 @@ try {
     }
     return times;
   }, count);
-  const changes = await change(kChanges);
+  const traced = await traceChanges(kChanges);
+  const changes = traced.map((t) => t.shown);
   console.log(`change to preview: ${median(changes).toFixed(0)} ms median of ${kChanges} (${list(changes)}) (goal <= ${kChangeGoalMs} ms)`);
+  const step = (name, from, to) => `${name} ${median(traced.map((t) => t[to] - t[from])).toFixed(0)}`;
+  console.log(`  where it goes (medians, ms): ${step('making', 'start', 'made')}, ` +
+    `${step('script until the card is handed over', 'made', 'handed')}, ` +
+    `${step('handed over to the engine instantiated', 'handed', 'instantiated')}, ` +
+    `${step('to its first frame', 'instantiated', 'drawn')}, ${step('to the swap', 'drawn', 'shown')}`);
+
+  // The same changes, each step of their path timed: the making (the library's call), the
+  // designer's script until the preview's page has its card, the engine's start in that page
+  // until its first frame, and the swap.
+  async function traceChanges(count) {
+    await tab.evaluate(() => {
+      const designer = window.vellumioDesigner, M = designer.module, engine = window.vellumioEngine;
+      const trace = designer.trace = { marks: {} };
+      const mark = (name) => { trace.marks[name] ??= performance.now(); };
+      const make = M._designer_make;
+      M._designer_make = (...args) => {
+        const size = make(...args);
+        mark('made');
+        return size;
+      };
+      const cardFor = engine.cardFor;
+      engine.cardFor = (view) => {
+        const instantiate = view.WebAssembly.instantiate;
+        view.WebAssembly.instantiate = (...args) => instantiate(...args).then((result) => {
+          mark('instantiated');
+          return result;
+        });
+        view.vellumio.ready.then(() => mark('drawn'));
+        return cardFor(view).then((card) => {
+          mark('handed');
+          return card;
+        });
+      };
+    });
+    const traced = [];
+    for (let i = 0; i < count; ++i) {
+      traced.push(await tab.evaluate(async (i) => {
+        const designer = window.vellumioDesigner, trace = designer.trace;
+        trace.marks = {};
+        const message = document.getElementById('message'), style = document.getElementById('frame-style');
+        const start = performance.now();
+        if (i % 2) {
+          style.value = i % 4 == 1 ? 'Love' : 'Joy';
+          style.dispatchEvent(new Event('change'));
+        } else {
+          message.value += 'x';
+          message.dispatchEvent(new Event('input'));
+        }
+        while (!designer.previewShown) await new Promise((resolve) => requestAnimationFrame(resolve));
+        const shown = performance.now();
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        const at = (name) => (trace.marks[name] ?? shown) - start;
+        return { start: 0, made: at('made'), handed: at('handed'), instantiated: at('instantiated'),
+                 drawn: at('drawn'), shown: shown - start };
+      }, i));
+    }
+    return traced;
+  }
 
   const before = await held(tab);
   for (let done = 0; done < kLeakChanges; done += 50) await change(50);
