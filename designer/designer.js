@@ -142,7 +142,9 @@
   // Each card runs in a page of its own, readied ahead: its engine's script has run and it waits
   // for a card. A change hands the new card to that page, which takes the place of the one shown
   // once it has drawn its first frame; the page it replaces goes with everything its card had
-  // (timers, sound, menus, memory), and the next page is readied.
+  // (timers, sound, menus, memory). Taking down the old page and readying the next one wait
+  // until the browser has drawn the new card: the thread is shared, and neither is needed
+  // to show it.
   var previewPage = '', standby = null, previewsAsked = 0, shownAsked = 0;
   var previews = [];                 // the pages in the box: the one shown, those readied after it
   var previewSize = ['', ''];        // the frames' size on the page
@@ -174,10 +176,12 @@
     layOut(result);
     showFindings(result);
     if (!previewPage) return;  // the first card is shown when its page is ready
-    var asked = ++previewsAsked, preview = standby;
-    preview.asked = asked;
+    // Changes faster than a page is readied each take a new one.
+    if (!standby) readyStandby();
+    var preview = standby;
+    standby = null;
+    preview.asked = ++previewsAsked;
     preview.give(result.card);
-    readyStandby();
     drawn = whenDrawn(preview).then(function() { swapIn(preview); });
   }
   function whenDrawn(preview) {
@@ -190,15 +194,17 @@
       check();
     });
   }
+  // Runs work once the browser has drawn what is on the page now.
+  function afterNextPaint(work) {
+    requestAnimationFrame(function() { setTimeout(work, 0); });
+  }
   // The newest page drawn takes the place of the one shown; pages asked before it go.
   function swapIn(preview) {
     if (preview.asked < shownAsked || previews.indexOf(preview) < 0) return;
     shownAsked = preview.asked;
-    previews = previews.filter(function(p) {
-      var older = p !== preview && p.asked && p.asked < preview.asked;
-      if (older) p.frame.remove();
-      return !older;
-    });
+    var replaced = previews.filter(function(p) { return p !== preview && p.asked && p.asked < preview.asked; });
+    previews = previews.filter(function(p) { return replaced.indexOf(p) < 0; });
+    replaced.forEach(function(p) { p.frame.style.display = 'none'; });
     var shown = $('preview');
     if (shown) shown.removeAttribute('id');
     preview.frame.id = 'preview';
@@ -206,6 +212,10 @@
     preview.frame.inert = false;
     preview.frame.removeAttribute('aria-hidden');
     if (preview.asked === previewsAsked) page.previewShown = true;
+    afterNextPaint(function() {
+      replaced.forEach(function(p) { p.frame.remove(); });
+      if (!standby) readyStandby();
+    });
   }
   // The preview at the card's size, or scaled down to the stage's width on a narrower screen.
   function layOut(result) {
