@@ -1,35 +1,28 @@
 #include "designer/designer_session.h"
 
-
 #include "animation/group.h"
-#include "document/byte_stream.h"
-#include "document/card_block.h"
+#include "document/card_document.h"
+#include "document/zlib_stream.h"
 #include "page/card_page.h"
 #include "tools/making/card_window.h"
 #include "tools/making/card_source_reading.h"
 #include "tools/making/example_source.h"
 #include "tools/making/zip_archive.h"
-#include "tools/making/tool_animations.h"
 
 namespace designer {
 namespace {
 
 constexpr uint8_t kMidi = document::kMidi, kWma = document::kWma;
 
-void Inspect(const std::string& block, Preview& preview) {
-  making::ToolCard loaded;
-  std::string error;
-  if (!loaded.Load(block, error)) return;
-  const document::CardDocument& card = loaded.Card();
-  const making::CardCheck check = making::CheckCard(loaded.Card(), loaded.Group());
-  preview.findings = check.findings;
+// What the preview shows beside the card, read from the card as the making left it.
+void Inspect(const document::CardDocument& card, const animation::TSAG& group, Preview& preview) {
+  preview.findings = making::CheckCard(card, group).findings;
   if (card.HasSound() && (card.pSoundType() == kMidi || card.pSoundType() == kWma)) {
     preview.notes.push_back(
         "The card keeps its MIDI or WMA sound and plays it on Windows, but the web page saved from here "
         "cannot play it: browsers do not. vellumio-card web turns it into MP3 for the page.");
   }
   preview.pictureInset = card.FrameInset();
-  const animation::TSAG& group = loaded.Group();
   making::CardSource settings;
   making::SourceOfCard(card, group, settings);
   preview.settings = std::move(settings.manifest);
@@ -70,10 +63,8 @@ bool DesignerSession::Open(std::string_view file, std::string& error) {
   return true;
 }
 
-bool DesignerSession::MakeWith(const std::string& player, making::MadeCard& made, std::string& error) const {
-  making::MakeOptions options;
+bool DesignerSession::MakeWith(making::MakeOptions options, making::MadeCard& made, std::string& error) const {
   options.screen = screen_;
-  options.player = player;
   options.packed = &packed_;
   return making::MakeCard(source_, options, made, error);
 }
@@ -81,18 +72,24 @@ bool DesignerSession::MakeWith(const std::string& player, making::MadeCard& made
 bool DesignerSession::Make(const std::string& manifest, Preview& preview, std::string& error) {
   const std::string before = std::move(source_.manifest);
   source_.manifest = manifest;
+  Preview inspected;
+  making::MakeOptions options;
+  options.inspect = [&inspected](const document::CardDocument& card, const animation::TSAG& group) {
+    Inspect(card, group, inspected);
+  };
   making::MadeCard made;
-  if (!MakeWith({}, made, error)) {
+  if (!MakeWith(std::move(options), made, error)) {
     source_.manifest = before;
     return false;
   }
-  preview = {};
+  preview = std::move(inspected);
   preview.block = std::move(made.file);
+  // make's notes first, then the designer's own
+  made.notes.insert(made.notes.end(), preview.notes.begin(), preview.notes.end());
   preview.notes = std::move(made.notes);
   preview.window = made.window;
   preview.fits = making::FitsOn(made.window, screen_);
   preview.fit = made.fit;
-  Inspect(preview.block, preview);
   shown_ = {preview.settings, preview.pictureInset, preview.fit};
   return true;
 }
@@ -125,8 +122,10 @@ bool DesignerSession::SaveForWindows(std::string& file, std::string& error) cons
     error = "this designer carries no player";
     return false;
   }
+  making::MakeOptions options;
+  options.player = player_;
   making::MadeCard made;
-  if (!MakeWith(player_, made, error)) return false;
+  if (!MakeWith(std::move(options), made, error)) return false;
   file = std::move(made.file);
   return true;
 }

@@ -62,7 +62,8 @@ class DesignerSession {
   bool SaveSource(std::string& zip, std::string& error) const;
 
  private:
-  bool MakeWith(const std::string& player, making::MadeCard& made, std::string& error) const;
+  // Makes the card for the screen in hand, with the media packed before.
+  bool MakeWith(making::MakeOptions options, making::MadeCard& made, std::string& error) const;
 
   making::CardSource source_;
   platform::Size screen_{1280, 720};

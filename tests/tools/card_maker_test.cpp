@@ -11,6 +11,8 @@
 #include "tests/tools/command_run.h"
 #include "tools/making/card_source_reading.h"
 #include "tools/making/card_window.h"
+#include "tools/making/example_source.h"
+#include "tools/making/tool_animations.h"
 #include "tools/photos/jpeg_encoder.h"
 
 namespace making {
@@ -160,6 +162,62 @@ TEST(CardMaker, ChecksAMadeCardFromItsBytes) {
 
   EXPECT_FALSE(CheckCard("not a card", check, error));
   EXPECT_FALSE(error.empty());
+}
+
+// All a reader of a card takes from it: its findings, its settings and each sprite's box.
+std::string Described(const document::CardDocument& card, const animation::TSAG& group) {
+  std::string text;
+  for (const CardFinding& finding : CheckCard(card, group).findings) text += finding.kind + ": " + finding.text + "\n";
+  CardSource settings;
+  SourceOfCard(card, group, settings);
+  text += settings.manifest + "\ninset " + std::to_string(card.FrameInset()) + "\n";
+  for (int32_t i = 0; i <= group.EffectHigh(); ++i) {
+    const animation::TEffectRecord& effect = group.Effect(i);
+    text += "effect " + std::to_string(effect.Active) + " " + std::to_string(effect.X) + "," +
+            std::to_string(effect.Y) + " " + std::to_string(effect.Width) + "x" + std::to_string(effect.Height) + "\n";
+  }
+  return text;
+}
+
+// The card a making shows to inspect is the card its block loads as, so what is read from it
+// need not load the block again; a making that fails shows nothing.
+TEST(CardMaker, TheCardShownToInspectIsTheCardItsBlockHolds) {
+  Json hidden = kManifest, framed = kManifest, missing = kManifest;
+  hidden["messageVisible"] = false;
+  hidden["link"] = "ftp://example.com/";
+  framed["frameStyle"] = "Love";
+  framed["bands"] = {{{"inner", "red"}, {"outer", "#102030"}, {"width", 3}}, {{"inner", "blue"}, {"outer", "lime"}, {"width", 1}}};
+  framed["effects"] = {{{"strip", 0}, {"x", 1390}, {"y", -2}}, {{"strip", 0}, {"x", 5}, {"y", 5}, {"flipH", true}}};
+  missing["sound"] = "gone.wav";
+  const struct {
+    CardSource source;
+    bool fit;
+    bool makes;
+  } cases[] = {
+      {Source(kManifest), false, true},  // too wide, a sprite outside
+      {Source(kManifest), true, true},   // fitted: the picture and the sprites scaled
+      {Source(hidden), false, true},
+      {Source(framed), false, true},
+      {ExampleSource(), false, true},
+      {Source(missing), false, false},
+  };
+  for (const auto& [source, fit, makes] : cases) {
+    std::string shown, error;
+    MakeOptions options;
+    options.fit = fit;
+    options.inspect = [&shown](const document::CardDocument& card, const animation::TSAG& group) {
+      shown = Described(card, group);
+    };
+    MadeCard made;
+    ASSERT_EQ(MakeCard(source, options, made, error), makes) << error;
+    if (!makes) {
+      EXPECT_EQ(shown, "");
+      continue;
+    }
+    ToolCard loaded;
+    ASSERT_TRUE(loaded.Load(made.file, error)) << error;
+    EXPECT_EQ(shown, Described(loaded.Card(), loaded.Group())) << source.manifest;
+  }
 }
 
 // The sides as a header gives them, with no pixels behind: the size is refused before anything

@@ -332,6 +332,7 @@ bool MakeCard(const CardSource& source, const MakeOptions& options, MadeCard& ma
   }
   made.file = std::move(file.Data());
   made.window = CardWindowSizeOf(card);
+  if (options.inspect) options.inspect(card, animations.Group());
   return true;
 }
 

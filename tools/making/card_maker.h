@@ -3,6 +3,7 @@
 // command line and the designer page make the same card from the same source.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct MakeOptions {
   std::string player;                // a player's bytes (a card on it is cut off); empty: a bare card block
   std::string playerName = "the player";  // how notes and errors name the player
   PackedMedia* packed = nullptr;     // media packed by earlier makings of the source, kept for later ones
+  // Shown the card once its block is written: the card the block holds, for what is read from
+  // it (the findings, the settings) without loading the block again.
+  std::function<void(const document::CardDocument&, const animation::TSAG&)> inspect;
 };
 
 struct MadeCard {
