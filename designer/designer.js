@@ -23,10 +23,10 @@
   var encoder = new TextEncoder(), decoder = new TextDecoder();
 
   // ---- Carried bytes.
+  // The native decoder skips white space itself; atob needs it taken out first.
   function fromBase64(text) {
-    text = text.replace(/\s+/g, '');
     if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
-    var binary = atob(text), out = new Uint8Array(binary.length);
+    var binary = atob(text.replace(/\s+/g, '')), out = new Uint8Array(binary.length);
     for (var i = 0; i < binary.length; i++) out[i] = binary.charCodeAt(i);
     return out;
   }
@@ -746,9 +746,12 @@
   }
 
   // The card page's engine, compiled once: every preview page takes it from here.
+  // Its two blocks are found as the page's assembly writes them, without parsing the whole shell.
   function shareEngine(shell) {
-    var blocks = new DOMParser().parseFromString(shell, 'text/html');
-    var block = function(id) { return unpack(fromBase64(blocks.getElementById(id).textContent), 'gzip'); };
+    var block = function(id) {
+      var open = 'id="' + id + '">', from = shell.indexOf(open) + open.length;
+      return unpack(fromBase64(shell.slice(from, shell.indexOf('<', from))), 'gzip');  // base64 holds no "<"
+    };
     window.vellumioEngine = {
       module: block('engine-wasm').arrayBuffer().then(function(wasm) { return WebAssembly.compile(wasm); }),
       script: block('engine-script').text(),
@@ -775,7 +778,8 @@
       previewPage = decoder.decode(answered);
       readyStandby();
     });
-    page.player = previewReady.then(function() {
+    // The player is needed only to save: it is unpacked once the designer is ready.
+    page.player = page.ready.then(function() {
       return unpack(carried('player'), 'deflate').arrayBuffer();
     }).then(function(buffer) {
       call('designer_set_player', [new Uint8Array(buffer)]);
