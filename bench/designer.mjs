@@ -82,16 +82,31 @@ try {
     }
   }, readFileSync(demoCard).toString('base64'));
 
-  // Each change as a person makes it: a letter typed in the message, a frame style chosen.
-  const change = async (count) => tab.evaluate(async (count) => {
-    const times = [];
+  // Each change as a person makes it, a letter typed in the message or a frame style chosen, at
+  // a quick typist's pace, each step of its path marked: the making (the library's call), the
+  // designer's script until the preview's page has the card, that page's engine until its first
+  // frame, and the first frame the browser draws with the new preview in place.
+  await tab.evaluate(() => {
+    const designer = window.vellumioDesigner, M = designer.module, engine = window.vellumioEngine;
+    let marks = {};
+    const mark = (name) => { marks[name] ??= performance.now(); };
+    const make = M._designer_make;
+    M._designer_make = (...args) => {
+      const size = make(...args);
+      mark('made');
+      return size;
+    };
+    const cardFor = engine.cardFor;
+    engine.cardFor = (view) => {
+      view.vellumio.ready.then(() => mark('drawn'));
+      return cardFor(view).then((card) => {
+        mark('handed');
+        return card;
+      });
+    };
     const message = document.getElementById('message'), style = document.getElementById('frame-style');
-    // Until the first frame the browser draws with the new preview in place.
-    const shown = () => new Promise((resolve) => {
-      const check = () => (window.vellumioDesigner.previewShown ? resolve() : requestAnimationFrame(check));
-      check();
-    });
-    for (let i = 0; i < count; ++i) {
+    designer.benchChange = async (i) => {
+      marks = {};
       const start = performance.now();
       if (i % 2) {
         style.value = i % 4 == 1 ? 'Love' : 'Joy';
@@ -100,75 +115,26 @@ try {
         message.value += 'x';
         message.dispatchEvent(new Event('input'));
       }
-      await shown();
-      times.push(performance.now() - start);
-    }
-    return times;
-  }, count);
-  const traced = await traceChanges(kChanges);
+      while (!designer.previewShown) await new Promise((resolve) => requestAnimationFrame(resolve));
+      const shown = performance.now();
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      const at = (name) => (marks[name] ?? shown) - start;
+      return { start: 0, made: at('made'), handed: at('handed'), drawn: at('drawn'), shown: shown - start };
+    };
+  });
+  const change = (i) => tab.evaluate((i) => window.vellumioDesigner.benchChange(i), i);
+  const traced = [];
+  for (let i = 0; i < kChanges; ++i) traced.push(await change(i));
   const changes = traced.map((t) => t.shown);
   console.log(`change to preview: ${median(changes).toFixed(0)} ms median of ${kChanges} (${list(changes)}) (goal <= ${kChangeGoalMs} ms)`);
   const step = (name, from, to) => `${name} ${median(traced.map((t) => t[to] - t[from])).toFixed(0)}`;
   console.log(`  where it goes (medians, ms): ${step('making', 'start', 'made')}, ` +
     `${step('script until the card is handed over', 'made', 'handed')}, ` +
-    `${step('handed over to the engine instantiated', 'handed', 'instantiated')}, ` +
-    `${step('to its first frame', 'instantiated', 'drawn')}, ${step('to the swap', 'drawn', 'shown')}`);
-
-  // The same changes, each step of their path timed: the making (the library's call), the
-  // designer's script until the preview's page has its card, the engine's start in that page
-  // until its first frame, and the swap.
-  async function traceChanges(count) {
-    await tab.evaluate(() => {
-      const designer = window.vellumioDesigner, M = designer.module, engine = window.vellumioEngine;
-      const trace = designer.trace = { marks: {} };
-      const mark = (name) => { trace.marks[name] ??= performance.now(); };
-      const make = M._designer_make;
-      M._designer_make = (...args) => {
-        const size = make(...args);
-        mark('made');
-        return size;
-      };
-      const cardFor = engine.cardFor;
-      engine.cardFor = (view) => {
-        const instantiate = view.WebAssembly.instantiate;
-        view.WebAssembly.instantiate = (...args) => instantiate(...args).then((result) => {
-          mark('instantiated');
-          return result;
-        });
-        view.vellumio.ready.then(() => mark('drawn'));
-        return cardFor(view).then((card) => {
-          mark('handed');
-          return card;
-        });
-      };
-    });
-    const traced = [];
-    for (let i = 0; i < count; ++i) {
-      traced.push(await tab.evaluate(async (i) => {
-        const designer = window.vellumioDesigner, trace = designer.trace;
-        trace.marks = {};
-        const message = document.getElementById('message'), style = document.getElementById('frame-style');
-        const start = performance.now();
-        if (i % 2) {
-          style.value = i % 4 == 1 ? 'Love' : 'Joy';
-          style.dispatchEvent(new Event('change'));
-        } else {
-          message.value += 'x';
-          message.dispatchEvent(new Event('input'));
-        }
-        while (!designer.previewShown) await new Promise((resolve) => requestAnimationFrame(resolve));
-        const shown = performance.now();
-        await new Promise((resolve) => setTimeout(resolve, 50));
-        const at = (name) => (trace.marks[name] ?? shown) - start;
-        return { start: 0, made: at('made'), handed: at('handed'), instantiated: at('instantiated'),
-                 drawn: at('drawn'), shown: shown - start };
-      }, i));
-    }
-    return traced;
-  }
+    `${step('the preview engine\'s start to its first frame', 'handed', 'drawn')}, ` +
+    `${step('to the frame drawn with it', 'drawn', 'shown')}`);
 
   const before = await held(tab);
-  for (let done = 0; done < kLeakChanges; done += 50) await change(50);
+  for (let i = 0; i < kLeakChanges; ++i) await change(i);
   const afterChanges = await held(tab);
   console.log(`held before and after ${kLeakChanges} more changes: ${before.text} -> ${afterChanges.text}`);
 
