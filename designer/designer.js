@@ -142,12 +142,15 @@
   // Each card runs in a page of its own, readied ahead: its engine's script has run and it waits
   // for a card. A change hands the new card to that page, which takes the place of the one shown
   // once it has drawn its first frame; the page it replaces goes with everything its card had
-  // (timers, sound, menus, memory). Taking down the old page and readying the next one wait
-  // until the browser has drawn the new card: the thread is shared, and neither is needed
-  // to show it.
+  // (timers, sound, menus, memory). The next page is readied as soon as the card is handed over,
+  // its loading going on beside the card's start; taking down the old page waits until the
+  // browser has drawn the new card, which it does not need.
   var previewPage = '', standby = null, previewsAsked = 0, shownAsked = 0;
   var previews = [];                 // the pages in the box: the one shown, those readied after it
   var previewSize = ['', ''];        // the frames' size on the page
+  // The stage's width as the browser last laid it out: reading it after a change would make the
+  // browser lay out the whole page again then and there.
+  var stageWidth = 0;
   var drawn = Promise.resolve();     // the newest card asked has been drawn
 
   function readyStandby() {
@@ -176,12 +179,10 @@
     layOut(result);
     showFindings(result);
     if (!previewPage) return;  // the first card is shown when its page is ready
-    // Changes faster than a page is readied each take a new one.
-    if (!standby) readyStandby();
     var preview = standby;
-    standby = null;
     preview.asked = ++previewsAsked;
     preview.give(result.card);
+    readyStandby();
     drawn = whenDrawn(preview).then(function() { swapIn(preview); });
   }
   function whenDrawn(preview) {
@@ -212,15 +213,12 @@
     preview.frame.inert = false;
     preview.frame.removeAttribute('aria-hidden');
     if (preview.asked === previewsAsked) page.previewShown = true;
-    afterNextPaint(function() {
-      replaced.forEach(function(p) { p.frame.remove(); });
-      if (!standby) readyStandby();
-    });
+    afterNextPaint(function() { replaced.forEach(function(p) { p.frame.remove(); }); });
   }
   // The preview at the card's size, or scaled down to the stage's width on a narrower screen.
   function layOut(result) {
     var width = result.window[0], height = result.window[1];
-    var room = Math.max(160, $('stage').clientWidth);
+    var room = Math.max(160, stageWidth || $('stage').clientWidth);
     var scale = Math.min(1, room / width);
     previewSize = [Math.floor(width * scale) + 'px', Math.floor(height * scale) + 'px'];
     previews.forEach(function(preview) {
@@ -686,7 +684,6 @@
       }
     });
     // The preview follows the stage's width: a phone turned, a window resized, the layout settled.
-    var stageWidth = 0;
     new ResizeObserver(function() {
       var width = $('stage').clientWidth;
       if (width == stageWidth) return;
