@@ -196,8 +196,8 @@
     });
   }
   // Runs work once the browser has drawn what is on the page now.
-  function afterNextPaint(work) {
-    requestAnimationFrame(function() { setTimeout(work, 0); });
+  function afterNextPaint(task) {
+    requestAnimationFrame(function() { setTimeout(task, 0); });
   }
   // The newest page drawn takes the place of the one shown; pages asked before it go.
   function swapIn(preview) {

@@ -84,7 +84,7 @@ bool DesignerSession::Make(const std::string& manifest, Preview& preview, std::s
   }
   preview = std::move(inspected);
   preview.block = std::move(made.file);
-  // make's notes first, then the designer's own
+  // make's notes come first, then the designer's own.
   made.notes.insert(made.notes.end(), preview.notes.begin(), preview.notes.end());
   preview.notes = std::move(made.notes);
   preview.window = made.window;
