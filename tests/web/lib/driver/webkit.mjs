@@ -107,7 +107,8 @@ function outOfFullScreen() {
 class WebKitBrowser {
   // live: the session now in use (startSession), null once it has ended; start: starts another.
   constructor(live, start, proxy, env, release) {
-    Object.assign(this, { live, start, proxy, env, release, engine: 'webkit', current: live.first });
+    // spare: a window made ahead for the next page.
+    Object.assign(this, { live, start, proxy, env, release, engine: 'webkit', current: live.first, spare: null });
   }
 
   // A command in the session live, which a page keeps from its opening: a page of a session that
@@ -133,6 +134,7 @@ class WebKitBrowser {
   lose(live, error) {
     this.live = null;
     this.current = null;
+    this.spare = null;
     live.driver.stop();
     const output = live.driver.stderr().trim().split('\n').slice(-20).join('\n    ');
     console.error(`webkit: the browser session ended (${error.message}); the next page opens in a new one.` +
@@ -169,7 +171,8 @@ class WebKitBrowser {
     }
     const live = this.live;
     const known = new Set(await this.command(live, 'GET', '/window/handles'));
-    const { handle } = await this.command(live, 'POST', '/window/new', { type: 'window' });
+    const handle = this.spare ?? await this.newWindow(live);
+    this.spare = null;
     await this.use(live, handle);
     const tab = new WebKitTab(this, live, handle, known);
     try {
@@ -180,7 +183,15 @@ class WebKitBrowser {
     }
     await tab.command('POST', '/url', { url: pathToFileURL(copy).href + fragment });
     await tab.findXWindow();
+    // A new window answers its first command only once it is ready, seconds later (its page
+    // process starts): the next page's window is made now, while this page is tested.
+    this.spare = await this.newWindow(live);
+    known.add(this.spare);
     return tab;
+  }
+
+  async newWindow(live) {
+    return (await this.command(live, 'POST', '/window/new', { type: 'window' })).handle;
   }
 }
 
@@ -284,7 +295,9 @@ class WebKitTab extends Tab {
     if (button === 'right') {
       const bars = await this.evaluate(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
       await this.move(x, y);
-      await xdotool(this.owner.env, 'mousemove', '--window', this.xWindow, String(Math.round(x + bars[0])), String(Math.round(y + bars[1])));
+      // Raised first: a window made later (the next page's) lies over it.
+      await xdotool(this.owner.env, 'windowraise', this.xWindow,
+        'mousemove', '--window', this.xWindow, String(Math.round(x + bars[0])), String(Math.round(y + bars[1])));
       for (let i = 0; i < count; ++i) await xdotool(this.owner.env, 'click', '3');
       return;
     }
@@ -361,7 +374,7 @@ class WebKitTab extends Tab {
 
   async otherWindows() {
     const handles = await this.command('GET', '/window/handles');
-    return handles.filter((handle) => handle !== this.handle && !this.known.has(handle));
+    return handles.filter((handle) => handle !== this.handle && handle !== this.owner.spare && !this.known.has(handle));
   }
 
   accessibilityTree() {
