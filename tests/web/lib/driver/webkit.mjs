@@ -182,7 +182,6 @@ class WebKitBrowser {
       throw error;
     }
     await tab.command('POST', '/url', { url: pathToFileURL(copy).href + fragment });
-    await tab.findXWindow();
     // A new window answers its first command only once it is ready, seconds later (its page
     // process starts): the next page's window is made now, while this page is tested.
     this.spare = await this.newWindow(live);
@@ -277,18 +276,22 @@ class WebKitTab extends Tab {
     return this.pointerActions([{ type: 'pointerUp', button: kButtons[button] }]);
   }
 
-  // The X window of this tab, found by a title of its own for a moment.
-  async findXWindow() {
+  // The X window of this tab, for what goes through the X server: found, when first needed, by a
+  // title of its own for a moment.
+  async xWindowId() {
+    if (this.xWindow) return this.xWindow;
     const mark = randomUUID();
     const title = await this.evaluate((mark) => [document.title, (document.title = mark)][0], mark);
-    // The window's title reaches the X server a moment later.
-    for (let tries = 0; !this.xWindow; ++tries) {
-      this.xWindow = (await xdotool(this.owner.env, 'search', '--name', mark).catch((error) => {
-        if (tries >= 50) throw error;
-        return new Promise((resolve) => setTimeout(() => resolve(''), 100));
+    // The window's title reaches the X server a moment later, seconds later on a busy machine.
+    for (const deadline = Date.now() + 30000; !this.xWindow;) {
+      this.xWindow = (await xdotool(this.owner.env, 'search', '--name', mark).catch(async (error) => {
+        if (Date.now() > deadline) throw error;
+        await sleep(100);
+        return '';
       })).split('\n')[0];
     }
     await this.evaluate((title) => { document.title = title; }, title);
+    return this.xWindow;
   }
 
   async click(x, y, { button = 'left', count = 1 } = {}) {
@@ -296,8 +299,9 @@ class WebKitTab extends Tab {
       const bars = await this.evaluate(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
       await this.move(x, y);
       // Raised first: a window made later (the next page's) lies over it.
-      await xdotool(this.owner.env, 'windowraise', this.xWindow,
-        'mousemove', '--window', this.xWindow, String(Math.round(x + bars[0])), String(Math.round(y + bars[1])));
+      const xWindow = await this.xWindowId();
+      await xdotool(this.owner.env, 'windowraise', xWindow,
+        'mousemove', '--window', xWindow, String(Math.round(x + bars[0])), String(Math.round(y + bars[1])));
       for (let i = 0; i < count; ++i) await xdotool(this.owner.env, 'click', '3');
       return;
     }
@@ -316,7 +320,7 @@ class WebKitTab extends Tab {
   }
 
   press(key) {
-    if (kXKeys[key]) return xdotool(this.owner.env, 'windowfocus', '--sync', this.xWindow, 'key', kXKeys[key]);
+    if (kXKeys[key]) return this.xWindowId().then((xWindow) => xdotool(this.owner.env, 'windowfocus', '--sync', xWindow, 'key', kXKeys[key]));
     const value = this.key(key);
     return this.keyActions([{ type: 'keyDown', value }, { type: 'keyUp', value }]);
   }
