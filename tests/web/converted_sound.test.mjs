@@ -77,10 +77,14 @@ describe('a MIDI sound converted for the page', () => {
       await waitForAudio(card, () => window.__played.at(-1)?.currentTime > 0.1);
       const first = await newestAudio(card);
       assert.ok(Math.abs(first.duration - 1.4) < 0.5, `lasts ${first.duration} s`);
-      // The sound is short: where opening the menu takes long, it may have ended by then.
-      const items = await card.openMenu();
+      // The sound is short: where opening the menu takes long, it may have ended before the menu
+      // opened, or while it opened (when the menu may show either).
+      const playingMenu = ['Play greyed', 'Stop enabled'], endedMenu = ['Play enabled', 'Stop greyed'];
+      const endedBefore = (await newestAudio(card)).ended;
+      const shown = playStop(await card.openMenu());
       const playing = !(await newestAudio(card)).ended;
-      assert.deepEqual(playStop(items), playing ? ['Play greyed', 'Stop enabled'] : ['Play enabled', 'Stop greyed']);
+      if (endedBefore || playing) assert.deepEqual(shown, playing ? playingMenu : endedMenu);
+      else assert.ok([playingMenu, endedMenu].some((menu) => menu.join() === shown.join()), `the menu shows ${shown}`);
 
       if (playing) await card.choose('Stop');
       else await card.closeMenu();

@@ -42,7 +42,9 @@ describe('the sound', () => {
   it('waits for the first gesture with a hint, then plays; Stop and Play work', async () => {
     const card = await openCard(browser, longPage);
     try {
-      assert.ok(await card.visible('#sound-hint'), 'no hint before the first gesture');
+      // The card starts its sound just after its first frame, and the hint with it.
+      await card.tab.waitForVisible('#sound-hint', { timeout: 10000 })
+        .catch(() => assert.fail('no hint before the first gesture'));
       await gesture(card);
       await card.tab.waitFor(() => {
         const hint = document.getElementById('sound-hint');

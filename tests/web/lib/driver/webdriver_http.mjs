@@ -15,20 +15,37 @@ export function freePort() {
 
 export class WebDriverError extends Error {}
 
-// Starts a WebDriver server (program --port=PORT) and waits until it answers.
+// A command that has not been answered in this time never will be: the browser hangs. (The
+// longest a command waits on purpose is a page load or a script, both bounded below this.)
+const kCommandTimeout = 150000;
+// What is kept of the server's output, and of the browser's that it starts, for a report.
+const kKeptOutput = 16384;
+
+// Starts a WebDriver server (program --port=PORT) and waits until it answers. The server leads
+// a process group of its own, so that stop() also ends the browser it started.
 export async function startDriver(program, env) {
   const port = await freePort();
-  const child = spawn(program, [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = spawn(program, [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let stderr = '';
-  child.stderr.on('data', (chunk) => { stderr += chunk; });
+  child.stderr.on('data', (chunk) => { stderr = (stderr + chunk).slice(-kKeptOutput); });
+  const stop = () => {
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch {
+      // already gone
+    }
+  };
   const base = `http://127.0.0.1:${port}`;
   for (const deadline = Date.now() + 20000; ;) {
     if (child.exitCode !== null) throw new Error(`${program} ended: ${stderr}`);
     try {
       await fetch(`${base}/status`);
-      return { base, child, stderr: () => stderr };
+      return { base, child, stop, stderr: () => stderr };
     } catch {
-      if (Date.now() > deadline) throw new Error(`${program} does not answer`);
+      if (Date.now() > deadline) {
+        stop();
+        throw new Error(`${program} does not answer`);
+      }
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
   }
@@ -67,6 +84,9 @@ async function request(base, method, path, body) {
     method,
     headers: { 'content-type': 'application/json; charset=utf-8' },
     body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(kCommandTimeout),
+  }).catch((error) => {
+    throw new WebDriverError(`${method} ${path}: no answer: ${error.name === 'TimeoutError' ? `none in ${kCommandTimeout / 1000} s` : error.message}`);
   });
   const { value } = await response.json();
   if (!response.ok) throw new WebDriverError(`${method} ${path}: ${value?.error}: ${value?.message}`);

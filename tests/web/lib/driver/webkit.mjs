@@ -11,7 +11,7 @@ import { pathToFileURL } from 'node:url';
 import { crop, decodePng, encodePng } from '../png.mjs';
 import { recordingProxy } from './recording_proxy.mjs';
 import { Tab, Unsupported, keepHandedDownloads, prelude } from './tab.mjs';
-import { WebDriverSession, startDriver } from './webdriver_http.mjs';
+import { WebDriverError, WebDriverSession, startDriver } from './webdriver_http.mjs';
 
 export const miniBrowser = process.env.VELLUMIO_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const kDriver = process.env.VELLUMIO_WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver';
@@ -42,10 +42,10 @@ export async function startXvfb() {
   return { display, stop: () => xvfb.kill() };
 }
 
-export async function webkit({ autoplay = false } = {}) {
-  const ownDisplay = process.env.DISPLAY ? null : await startXvfb();
-  const env = { ...process.env, ...(ownDisplay ? { DISPLAY: ownDisplay.display } : {}) };
-  const proxy = await recordingProxy();
+// A MiniBrowser of its own under a WebKitWebDriver session, in env's display, sending every
+// request to proxy; first: the session's first window, kept open so that there is always a
+// window to open the next one from.
+async function startSession(env, proxy, autoplay) {
   const driver = await startDriver(kDriver, env);
   try {
     const session = await WebDriverSession.create(driver.base, {
@@ -58,20 +58,33 @@ export async function webkit({ autoplay = false } = {}) {
         args: ['--automation', `--proxy=http://127.0.0.1:${proxy.port}`, ...(autoplay ? ['--autoplay-policy=allow'] : [])],
       },
     });
-    const first = await session.command('GET', '/window');
-    return new WebKitBrowser(session, proxy, env, first, async () => {
-      await session.end().catch(() => {});
-      driver.child.kill();
-      await proxy.close();
-      ownDisplay?.stop();
-    });
+    return { session, driver, first: await session.command('GET', '/window') };
   } catch (error) {
-    driver.child.kill();
-    await proxy.close();
-    ownDisplay?.stop();
+    driver.stop();
     throw error;
   }
 }
+
+export async function webkit({ autoplay = false } = {}) {
+  const ownDisplay = process.env.DISPLAY ? null : await startXvfb();
+  const env = { ...process.env, ...(ownDisplay ? { DISPLAY: ownDisplay.display } : {}) };
+  const proxy = await recordingProxy();
+  const release = async () => {
+    await proxy.close();
+    ownDisplay?.stop();
+  };
+  try {
+    const start = () => startSession(env, proxy, autoplay);
+    return new WebKitBrowser(await start(), start, proxy, env, release);
+  } catch (error) {
+    await release();
+    throw error;
+  }
+}
+
+// Whether a failed command means that the session has ended: the browser has exited or crashed
+// ("invalid session id"), or hangs (no answer).
+const kSessionEnded = /invalid session id|no answer/;
 
 // Takes the page out of full screen and resolves, once no change is under way, with whether the
 // page has been in full screen. WebKit's document (and its exitFullscreen()) says it has left
@@ -88,18 +101,59 @@ function outOfFullScreen() {
   });
 }
 
+// The browser of a test file. When its session ends (the browser exits, crashes or hangs), the
+// page in it fails, the run's output says so, and the next page opens in a new session, so that
+// one lost browser fails one test rather than every test after it.
 class WebKitBrowser {
-  // env: the browser's environment (its display); first: the session's first window, kept open
-  // so that there is always a window to open the next one from.
-  constructor(session, proxy, env, first, close) {
-    Object.assign(this, { session, proxy, env, first, engine: 'webkit', current: first });
-    this.close = close;
+  // live: the session now in use (startSession), null once it has ended; start: starts another.
+  constructor(live, start, proxy, env, release) {
+    // spare: a window made ahead for the next page.
+    Object.assign(this, { live, start, proxy, env, release, engine: 'webkit', current: live.first, spare: null });
   }
 
-  async use(handle) {
-    if (this.current === handle) return;
-    await this.session.command('POST', '/window', { handle });
+  // A command in the session live, which a page keeps from its opening: a page of a session that
+  // has ended has gone with it.
+  async command(live, method, path, body) {
+    if (live !== this.live) throw new Error('webkit: the browser this page was in has ended (said above)');
+    try {
+      return await live.session.command(method, path, body);
+    } catch (error) {
+      if (await this.sessionEnded(live, error)) this.lose(live, error);
+      throw error;
+    }
+  }
+
+  // Any other failure is looked into: a page process that has crashed can make the session
+  // answer otherwise ("unknown error") to the first command after it.
+  async sessionEnded(live, error) {
+    if (!(error instanceof WebDriverError)) return false;
+    if (kSessionEnded.test(error.message)) return true;
+    return live.session.command('GET', '/window/handles').then(() => false, (probe) => kSessionEnded.test(probe.message));
+  }
+
+  lose(live, error) {
+    this.live = null;
+    this.current = null;
+    this.spare = null;
+    live.driver.stop();
+    const output = live.driver.stderr().trim().split('\n').slice(-20).join('\n    ');
+    console.error(`webkit: the browser session ended (${error.message}); the next page opens in a new one.` +
+      (output ? `\n  the driver's and the browser's last output:\n    ${output}` : ''));
+  }
+
+  // Makes window handle of session live the one that commands go to.
+  async use(live, handle) {
+    if (live === this.live && this.current === handle) return;
+    await this.command(live, 'POST', '/window', { handle });
     this.current = handle;
+  }
+
+  async close() {
+    if (!this.live) return this.release();
+    await this.live.session.end().catch(() => {});
+    this.live.driver.stop();
+    this.live = null;
+    await this.release();
   }
 
   async open(file, { fragment = '', viewport } = {}) {
@@ -110,33 +164,47 @@ class WebKitBrowser {
     const head = text.indexOf('<head>') + '<head>'.length;
     writeFileSync(copy, `${text.slice(0, head)}<script>(${prelude})()</script>${text.slice(head)}`, 'latin1');
 
-    const known = new Set(await this.session.command('GET', '/window/handles'));
-    const { handle } = await this.session.command('POST', '/window/new', { type: 'window' });
-    await this.use(handle);
-    const tab = new WebKitTab(this, handle, known);
+    if (!this.live) {
+      this.live = await this.start();
+      this.current = this.live.first;
+      console.error('webkit: a new browser session started');
+    }
+    const live = this.live;
+    const known = new Set(await this.command(live, 'GET', '/window/handles'));
+    const handle = this.spare ?? await this.newWindow(live);
+    this.spare = null;
+    await this.use(live, handle);
+    const tab = new WebKitTab(this, live, handle, known);
     try {
       await tab.resize(viewport);
     } catch (error) {
       await tab.close();
       throw error;
     }
-    await this.session.command('POST', '/url', { url: pathToFileURL(copy).href + fragment });
-    await tab.findXWindow();
+    await tab.command('POST', '/url', { url: pathToFileURL(copy).href + fragment });
+    // A new window answers its first command only once it is ready, seconds later (its page
+    // process starts): the next page's window is made now, while this page is tested.
+    this.spare = await this.newWindow(live);
+    known.add(this.spare);
     return tab;
+  }
+
+  async newWindow(live) {
+    return (await this.command(live, 'POST', '/window/new', { type: 'window' })).handle;
   }
 }
 
 class WebKitTab extends Tab {
-  // known: the windows there were before this one.
-  constructor(owner, handle, known) {
+  // live: the browser session of the tab; known: the windows there were before this one.
+  constructor(owner, live, handle, known) {
     super('webkit');
-    Object.assign(this, { owner, handle, known, pointer: { x: 0, y: 0 } });
+    Object.assign(this, { owner, live, handle, known, pointer: { x: 0, y: 0 } });
     this.askedBefore = owner.proxy.asked.length;
   }
 
   async command(method, path, body) {
-    await this.owner.use(this.handle);
-    return this.owner.session.command(method, path, body);
+    await this.owner.use(this.live, this.handle);
+    return this.owner.command(this.live, method, path, body);
   }
 
   // The window's size for a viewport of the size asked (the window adds its own bars); also as
@@ -170,13 +238,12 @@ class WebKitTab extends Tab {
   }
 
   async evaluate(fn, ...args) {
-    await this.owner.use(this.handle);
     const script = `const done = arguments[arguments.length - 1];
       const args = Array.prototype.slice.call(arguments, 0, -1);
       Promise.resolve().then(() => (${fn}).apply(null, args)).then(
         (value) => done({ value: value === undefined ? null : value }),
         (error) => done({ error: String(error && error.stack || error) }));`;
-    const result = await this.owner.session.executeAsync(script, args);
+    const result = await this.command('POST', '/execute/async', { script, args });
     if (result?.error) throw new Error(`in the page: ${result.error}`);
     return result?.value;
   }
@@ -209,25 +276,32 @@ class WebKitTab extends Tab {
     return this.pointerActions([{ type: 'pointerUp', button: kButtons[button] }]);
   }
 
-  // The X window of this tab, found by a title of its own for a moment.
-  async findXWindow() {
+  // The X window of this tab, for what goes through the X server: found, when first needed, by a
+  // title of its own for a moment.
+  async xWindowId() {
+    if (this.xWindow) return this.xWindow;
     const mark = randomUUID();
     const title = await this.evaluate((mark) => [document.title, (document.title = mark)][0], mark);
-    // The window's title reaches the X server a moment later.
-    for (let tries = 0; !this.xWindow; ++tries) {
-      this.xWindow = (await xdotool(this.owner.env, 'search', '--name', mark).catch((error) => {
-        if (tries >= 50) throw error;
-        return new Promise((resolve) => setTimeout(() => resolve(''), 100));
+    // The window's title reaches the X server a moment later, seconds later on a busy machine.
+    for (const deadline = Date.now() + 30000; !this.xWindow;) {
+      this.xWindow = (await xdotool(this.owner.env, 'search', '--name', mark).catch(async (error) => {
+        if (Date.now() > deadline) throw error;
+        await sleep(100);
+        return '';
       })).split('\n')[0];
     }
     await this.evaluate((title) => { document.title = title; }, title);
+    return this.xWindow;
   }
 
   async click(x, y, { button = 'left', count = 1 } = {}) {
     if (button === 'right') {
       const bars = await this.evaluate(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
       await this.move(x, y);
-      await xdotool(this.owner.env, 'mousemove', '--window', this.xWindow, String(Math.round(x + bars[0])), String(Math.round(y + bars[1])));
+      // Raised first: a window made later (the next page's) lies over it.
+      const xWindow = await this.xWindowId();
+      await xdotool(this.owner.env, 'windowraise', xWindow,
+        'mousemove', '--window', xWindow, String(Math.round(x + bars[0])), String(Math.round(y + bars[1])));
       for (let i = 0; i < count; ++i) await xdotool(this.owner.env, 'click', '3');
       return;
     }
@@ -246,7 +320,7 @@ class WebKitTab extends Tab {
   }
 
   press(key) {
-    if (kXKeys[key]) return xdotool(this.owner.env, 'windowfocus', '--sync', this.xWindow, 'key', kXKeys[key]);
+    if (kXKeys[key]) return this.xWindowId().then((xWindow) => xdotool(this.owner.env, 'windowfocus', '--sync', xWindow, 'key', kXKeys[key]));
     const value = this.key(key);
     return this.keyActions([{ type: 'keyDown', value }, { type: 'keyUp', value }]);
   }
@@ -303,8 +377,8 @@ class WebKitTab extends Tab {
   }
 
   async otherWindows() {
-    const handles = await this.owner.session.command('GET', '/window/handles');
-    return handles.filter((handle) => handle !== this.handle && !this.known.has(handle));
+    const handles = await this.command('GET', '/window/handles');
+    return handles.filter((handle) => handle !== this.handle && handle !== this.owner.spare && !this.known.has(handle));
   }
 
   accessibilityTree() {
@@ -327,14 +401,16 @@ class WebKitTab extends Tab {
   }
 
   async close() {
+    // A page of a session that has ended went with it.
+    if (this.live !== this.owner.live) return;
     // MiniBrowser now and then ends, and the session with it, when a window that has been in
     // full screen is closed, even after it left full screen: such a window stays open, emptied.
     if (await this.evaluate(outOfFullScreen).catch(() => true)) {
       await this.command('POST', '/url', { url: 'about:blank' });
     } else {
-      await this.owner.session.command('DELETE', '/window');
+      await this.command('DELETE', '/window');
     }
     this.owner.current = null;
-    await this.owner.use(this.owner.first);
+    await this.owner.use(this.live, this.live.first);
   }
 }
