@@ -3,8 +3,11 @@
 // Card colours put red in the lowest byte instead; convert with PixelFromColour/ColourFromPixel.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -43,15 +46,23 @@ class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height, Pixel fill = 0xFFFFFF) { Resize(width, height, fill); }
-  Bitmap(const Bitmap&) = default;
-  Bitmap(Bitmap&&) noexcept = default;
+  Bitmap(const Bitmap& other)
+      : width_(other.width_), height_(other.height_), pixels_(Allocate(other.PixelCount())), format_(other.format_) {
+    std::copy_n(other.Data(), other.PixelCount(), Data());
+  }
+  // A bitmap moved from is empty.
+  Bitmap(Bitmap&& other) noexcept { Swap(other); }
   // A copy that cannot get its memory leaves this bitmap as it was.
   Bitmap& operator=(const Bitmap& other) {
     Bitmap copy(other);
     Swap(copy);
     return *this;
   }
-  Bitmap& operator=(Bitmap&&) noexcept = default;
+  Bitmap& operator=(Bitmap&& other) noexcept {
+    Bitmap taken(std::move(other));
+    Swap(taken);
+    return *this;
+  }
   void Swap(Bitmap& other) noexcept {
     std::swap(width_, other.width_);
     std::swap(height_, other.height_);
@@ -71,27 +82,33 @@ class Bitmap {
     const int newHeight = height > 0 ? height : 0;
     // 64-bit count: on a 32-bit build width × height can pass what size_t holds.
     const uint64_t count = static_cast<uint64_t>(newWidth) * static_cast<uint64_t>(newHeight);
-    if (count > std::vector<Pixel>().max_size()) throw std::bad_alloc();
-    std::vector<Pixel> pixels(static_cast<size_t>(count), fill);
+    if (count > std::numeric_limits<size_t>::max() / sizeof(Pixel)) throw std::bad_alloc();
+    std::unique_ptr<Pixel[]> pixels = Allocate(static_cast<size_t>(count));
+    std::fill_n(pixels.get(), static_cast<size_t>(count), fill);
     pixels_.swap(pixels);
     width_ = newWidth;
     height_ = newHeight;
   }
 
-  Pixel* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-  const Pixel* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  Pixel* Row(int y) { return pixels_.get() + static_cast<size_t>(y) * width_; }
+  const Pixel* Row(int y) const { return pixels_.get() + static_cast<size_t>(y) * width_; }
   Pixel& At(int x, int y) { return Row(y)[x]; }
   Pixel At(int x, int y) const { return Row(y)[x]; }
-  Pixel* Data() { return pixels_.data(); }
-  const Pixel* Data() const { return pixels_.data(); }
+  Pixel* Data() { return pixels_.get(); }
+  const Pixel* Data() const { return pixels_.get(); }
 
   PixelFormat& Format() { return format_; }
   const PixelFormat& Format() const { return format_; }
 
  private:
+  size_t PixelCount() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_); }
+  // Uninitialised: every caller writes all the pixels at once. (A vector's element-wise
+  // initialisation cost the page milliseconds per buffer.)
+  static std::unique_ptr<Pixel[]> Allocate(size_t count) { return std::unique_ptr<Pixel[]>(new Pixel[count]); }
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<Pixel> pixels_;
+  std::unique_ptr<Pixel[]> pixels_;
   PixelFormat format_;
 };
 
