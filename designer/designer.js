@@ -179,11 +179,21 @@
     layOut(result);
     showFindings(result);
     if (!previewPage) return;  // the first card is shown when its page is ready
+    dropPreviewsOvertaken();
     var preview = standby;
     preview.asked = ++previewsAsked;
     preview.give(result.card);
     readyStandby();
     drawn = whenDrawn(preview).then(function() { swapIn(preview); });
+  }
+  // Changes quicker than a preview starts would each start an engine of their own, and a slow
+  // browser would hold dozens at once. The oldest page on its way stays, so the preview keeps
+  // moving while typing goes on; those after it are overtaken by the card about to be handed over.
+  function dropPreviewsOvertaken() {
+    var onTheirWay = previews.filter(function(p) { return p.asked > shownAsked; });
+    var overtaken = onTheirWay.slice(1);
+    previews = previews.filter(function(p) { return overtaken.indexOf(p) < 0; });
+    overtaken.forEach(function(p) { p.frame.remove(); });
   }
   function whenDrawn(preview) {
     return new Promise(function(resolve) {
