@@ -157,12 +157,23 @@ void CardView::Redraw(bool full) {
     const bool whole = full || resized;
     std::vector<gfx::Rect> spritesNow = SpriteAreas();
     const bool labelsAgain = whole || LabelsTouched(spritesNow);
+    // Outside what sprites and labels covered before and cover now, the layer stays as it was.
+    std::vector<gfx::Rect> redrawn = spriteAreas_;
+    if (labelsAgain) redrawn.insert(redrawn.end(), labelAreas_.begin(), labelAreas_.end());
     RestorePicture(whole, labelsAgain);
     animations_.DrawAll();
     spriteAreas_ = std::move(spritesNow);
-    if (labelsAgain) PaintLinks(true);
+    redrawn.insert(redrawn.end(), spriteAreas_.begin(), spriteAreas_.end());
+    if (labelsAgain) {
+      PaintLinks(true);
+      redrawn.insert(redrawn.end(), labelAreas_.begin(), labelAreas_.end());
+    }
     if (!full) {
-      cardForm_->Present(pictureLayer_, inset, inset);
+      if (whole) {
+        cardForm_->Present(pictureLayer_, inset, inset);
+      } else {
+        for (const gfx::Rect& area : redrawn) cardForm_->PresentPart(pictureLayer_, inset, inset, area);
+      }
       return;
     }
     ComposeFrame(true);
