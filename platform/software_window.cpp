@@ -46,12 +46,14 @@ void SoftwareWindow::SetVisible(bool visible) {
   visible_ = visible;
 }
 
-void SoftwareWindow::PresentPart(const gfx::Bitmap& image, int x, int y, const Rect& part) {
+void SoftwareWindow::PresentParts(const gfx::Bitmap& image, int x, int y, std::span<const Rect> parts) {
   if (Size{clientImage_.Width(), clientImage_.Height()} != ClientSize()) ResizeClientImage();
-  const Rect changed = gfx::ChangedBlock(clientImage_, x + part.left, y + part.top, image, part);
-  if (changed.Empty()) return;
-  gfx::CopyRectangle(clientImage_, changed.left, changed.top, image, changed.Moved(-x, -y));
-  ClientImageChanged(changed);
+  for (const Rect& part : parts) {
+    const Rect changed = gfx::ChangedBlock(clientImage_, x + part.left, y + part.top, image, part);
+    if (changed.Empty()) continue;
+    gfx::CopyRectangle(clientImage_, changed.left, changed.top, image, changed.Moved(-x, -y));
+    ClientImageChanged(changed);
+  }
 }
 
 void SoftwareWindow::EndModal(int result) {

@@ -22,7 +22,7 @@ class SoftwareWindow : public Window {
   void SetVisible(bool visible) override;
   bool Visible() const override { return visible_; }
   Window* Parent() const override { return parent_; }
-  void PresentPart(const gfx::Bitmap& image, int x, int y, const Rect& part) override;
+  void PresentParts(const gfx::Bitmap& image, int x, int y, std::span<const Rect> parts) override;
   void Invalidate() override { paintPending_ = true; }
   void EndModal(int result) override;
 

@@ -75,6 +75,13 @@ void CardView::NoteArea(std::vector<gfx::Rect>& areas, int64_t left, int64_t top
   if (!area.Empty()) areas.push_back(area);
 }
 
+void CardView::NoteAreas(std::vector<gfx::Rect>& areas, const std::vector<gfx::Rect>& more) {
+  // A sprite that stays where it is would be compared with the screen twice.
+  for (const gfx::Rect& area : more) {
+    if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+  }
+}
+
 std::vector<gfx::Rect> CardView::SpriteAreas() const {
   std::vector<gfx::Rect> areas;
   for (int32_t i = 0; i <= animations_.EffectHigh(); ++i) {
@@ -158,21 +165,22 @@ void CardView::Redraw(bool full) {
     std::vector<gfx::Rect> spritesNow = SpriteAreas();
     const bool labelsAgain = whole || LabelsTouched(spritesNow);
     // Outside what sprites and labels covered before and cover now, the layer stays as it was.
-    std::vector<gfx::Rect> redrawn = spriteAreas_;
-    if (labelsAgain) redrawn.insert(redrawn.end(), labelAreas_.begin(), labelAreas_.end());
+    std::vector<gfx::Rect> redrawn;
+    NoteAreas(redrawn, spriteAreas_);
+    if (labelsAgain) NoteAreas(redrawn, labelAreas_);
     RestorePicture(whole, labelsAgain);
     animations_.DrawAll();
     spriteAreas_ = std::move(spritesNow);
-    redrawn.insert(redrawn.end(), spriteAreas_.begin(), spriteAreas_.end());
+    NoteAreas(redrawn, spriteAreas_);
     if (labelsAgain) {
       PaintLinks(true);
-      redrawn.insert(redrawn.end(), labelAreas_.begin(), labelAreas_.end());
+      NoteAreas(redrawn, labelAreas_);
     }
     if (!full) {
       if (whole) {
         cardForm_->Present(pictureLayer_, inset, inset);
       } else {
-        for (const gfx::Rect& area : redrawn) cardForm_->PresentPart(pictureLayer_, inset, inset, area);
+        cardForm_->PresentParts(pictureLayer_, inset, inset, redrawn);
       }
       return;
     }

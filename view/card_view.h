@@ -107,6 +107,8 @@ class CardView {
   LabelsLook LabelsLookNow() const;
   // Whether the labels look different now, or a sprite was or will be over them.
   bool LabelsTouched(const std::vector<gfx::Rect>& spritesNow) const;
+  // Adds the areas that are not there yet.
+  static void NoteAreas(std::vector<gfx::Rect>& areas, const std::vector<gfx::Rect>& more);
   // Adds the part of the box that lies on the picture layer.
   void NoteArea(std::vector<gfx::Rect>& areas, int64_t left, int64_t top, int64_t width, int64_t height) const;
   int FrameInset() const { return card_.FrameInset(); }

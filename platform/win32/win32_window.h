@@ -43,7 +43,7 @@ class Win32Window : public Window {
   void SetTooltip(const std::string& text) override;
   void SetCursorShape(CursorShape shape) override;
   void SetMouseCapture(bool captured) override;
-  void PresentPart(const gfx::Bitmap& image, int x, int y, const Rect& part) override;
+  void PresentParts(const gfx::Bitmap& image, int x, int y, std::span<const Rect> parts) override;
   void Invalidate() override;
   int RunModal() override;
   void EndModal(int result) override;
