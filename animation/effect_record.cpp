@@ -23,11 +23,11 @@ int32_t StartScroll(int32_t speed) {
 
 }  // namespace
 
-bool IsHidden(const TEffectRecord& effect) {
+bool IsHidden(const TEffectRecord& effect) noexcept {
   return effect.Delay != 0 && effect.Flash != 0 && !effect.FlashOn;
 }
 
-bool IsDue(TEffectRecord& effect, uint32_t now) {
+bool IsDue(TEffectRecord& effect, uint32_t now) noexcept {
   if (!effect.Active) return false;
   if (effect.Delay > 0) {
     // The tick count is compared as signed 32-bit values: a difference that leaves that
@@ -47,7 +47,7 @@ bool IsDue(TEffectRecord& effect, uint32_t now) {
   return false;
 }
 
-void Step(TEffectRecord& effect, uint32_t now, int32_t frames) {
+void Step(TEffectRecord& effect, uint32_t now, int32_t frames) noexcept {
   const bool advances = effect.Delay != 0 && effect.Frame >= 1 && effect.Frame < frames;
   effect.Frame = advances ? effect.Frame + 1 : 1;
   effect.LastStep = now;
@@ -55,14 +55,14 @@ void Step(TEffectRecord& effect, uint32_t now, int32_t frames) {
   MoveScroll(effect);
 }
 
-void MoveScroll(TEffectRecord& effect) {
+void MoveScroll(TEffectRecord& effect) noexcept {
   effect.SpeedV = std::clamp(effect.SpeedV, -kMaxSpeed, kMaxSpeed);
   effect.SpeedH = std::clamp(effect.SpeedH, -kMaxSpeed, kMaxSpeed);
   effect.ScrollV = NextScroll(effect.ScrollV, effect.SpeedV);
   effect.ScrollH = NextScroll(effect.ScrollH, effect.SpeedH);
 }
 
-void StartState(TEffectRecord& effect, uint32_t now) {
+void StartState(TEffectRecord& effect, uint32_t now) noexcept {
   effect.ScrollH = StartScroll(effect.SpeedH);
   effect.ScrollV = StartScroll(effect.SpeedV);
   effect.FlashOn = effect.Flash == 2;

@@ -34,18 +34,18 @@ struct TEffectRecord {
 };
 
 // In the off phase of its blink: stepped but not drawn.
-bool IsHidden(const TEffectRecord& effect);
+bool IsHidden(const TEffectRecord& effect) noexcept;
 
 // Whether the effect should step at `now`. A still effect that is not on frame 1 is put back
 // there and reported due once.
-bool IsDue(TEffectRecord& effect, uint32_t now);
+bool IsDue(TEffectRecord& effect, uint32_t now) noexcept;
 
 // Advances frame, blink phase and scroll together; `frames` is the strip's live frame count.
-void Step(TEffectRecord& effect, uint32_t now, int32_t frames);
+void Step(TEffectRecord& effect, uint32_t now, int32_t frames) noexcept;
 
-void MoveScroll(TEffectRecord& effect);
+void MoveScroll(TEffectRecord& effect) noexcept;
 
 // Frame 1, the first blink phase, and the frame just outside its box when it scrolls.
-void StartState(TEffectRecord& effect, uint32_t now);
+void StartState(TEffectRecord& effect, uint32_t now) noexcept;
 
 }  // namespace animation

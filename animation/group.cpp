@@ -65,7 +65,7 @@ const document::PropertyList& TSAG::Properties() const {
 
 void TSAG::SetCanvas(gfx::Bitmap* canvas) { canvas_ = canvas ? canvas : &fallbackSurface_; }
 
-const TSAN& TSAG::StripOf(const TEffectRecord& effect) const {
+const TSAN& TSAG::StripOf(const TEffectRecord& effect) const noexcept {
   if (effect.StripIndex < 0 || effect.StripIndex >= kMaxStrips) return *filler_;
   return *strips_[effect.StripIndex];
 }
@@ -182,7 +182,7 @@ void TSAG::DrawAll() {
   }
 }
 
-bool TSAG::KeepInside(int32_t index, int32_t& x, int32_t& y) const {
+bool TSAG::KeepInside(int32_t index, int32_t& x, int32_t& y) const noexcept {
   if (index < 0 || index > effectHigh_) return false;
   const TEffectRecord& effect = effects_[index];
   const int64_t left = 0, top = 0, right = canvas_->Width(), bottom = canvas_->Height();

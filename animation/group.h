@@ -82,7 +82,7 @@ class TSAG : public document::Component, public document::AnimationSection {
   void Purge(bool activeOnly);
   // Pulls (x, y) back so that at least 10 pixels of effect index's box stay on the canvas;
   // true when nothing had to move.
-  bool KeepInside(int32_t index, int32_t& x, int32_t& y) const;
+  bool KeepInside(int32_t index, int32_t& x, int32_t& y) const noexcept;
 
   int32_t StripHigh() const { return stripHigh_; }
   int32_t EffectHigh() const { return effectHigh_; }
@@ -115,7 +115,7 @@ class TSAG : public document::Component, public document::AnimationSection {
   // Tells the clock when the next tick can change anything.
   void ScheduleNextTick();
   // The strip in the effect's slot; the filler for an index outside the table.
-  const TSAN& StripOf(const TEffectRecord& effect) const;
+  const TSAN& StripOf(const TEffectRecord& effect) const noexcept;
   // Destroys the strip in slot index, leaving the filler there.
   void DestroyStrip(int32_t index);
 

@@ -48,7 +48,7 @@ const document::PropertyList& TSAN::Properties() const {
   return list;
 }
 
-int32_t TSAN::FrameCount() const { return image_.Width() / frameWidth_; }
+int32_t TSAN::FrameCount() const noexcept { return image_.Width() / frameWidth_; }
 
 bool TSAN::DrawEffect(const TEffectRecord& effect, gfx::Bitmap& canvas) const {
   const FrameSpans* spans = nullptr;

@@ -40,7 +40,7 @@ class TSAN : public document::Component {
   int32_t Index() const { return index_; }
   TSAG* Group() const { return group_; }
 
-  int32_t FrameCount() const;
+  int32_t FrameCount() const noexcept;
   int32_t FrameHeight() const { return image_.Height(); }
   const gfx::Bitmap& Image() const { return image_; }
   // The default settings behind pT, pFV, pFH, pD, pF, pSH and pSV.

@@ -62,7 +62,7 @@ for (const [engine, launch] of Object.entries(engines)) {
 }
 
 // The main thread's time (Chromium's TaskDuration) over a while, as a share of one core, and the
-// frames put on the page's canvases in that while.
+// animation frames that put anything on the page's canvases in that while.
 async function mainThreadShare(tab) {
   const cdp = await tab.createCDPSession();
   await cdp.send('Performance.enable');
@@ -76,12 +76,18 @@ async function mainThreadShare(tab) {
   return { share: (busy1 - busy0) / seconds, fps: (frames1 - frames0) / seconds };
 }
 
-// Counts what is put on any canvas, in the page and in the plain animation alike.
+// Counts the animation frames in which anything was put on a canvas, in the page and in the plain
+// animation alike: the page puts only the blocks that changed, several in one frame.
 const countFrames = () => {
   window.framesPut = 0;
+  let counted = false;
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function(...args) {
-    window.framesPut++;
+    if (!counted) {
+      counted = true;
+      window.framesPut++;
+      requestAnimationFrame(() => { counted = false; });
+    }
     return put.apply(this, args);
   };
 };

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "gfx/difference.h"
 #include "gfx/draw.h"
 
 namespace platform {
@@ -45,10 +46,14 @@ void SoftwareWindow::SetVisible(bool visible) {
   visible_ = visible;
 }
 
-void SoftwareWindow::Present(const gfx::Bitmap& image, int x, int y) {
+void SoftwareWindow::PresentParts(const gfx::Bitmap& image, int x, int y, std::span<const Rect> parts) {
   if (Size{clientImage_.Width(), clientImage_.Height()} != ClientSize()) ResizeClientImage();
-  gfx::DrawBitmap(clientImage_, x, y, image);
-  ClientImageChanged({x, y, x + image.Width(), y + image.Height()});
+  for (const Rect& part : parts) {
+    const Rect changed = gfx::ChangedBlock(clientImage_, x + part.left, y + part.top, image, part);
+    if (changed.Empty()) continue;
+    gfx::CopyRectangle(clientImage_, changed.left, changed.top, image, changed.Moved(-x, -y));
+    ClientImageChanged(changed);
+  }
 }
 
 void SoftwareWindow::EndModal(int result) {

@@ -22,7 +22,7 @@ class SoftwareWindow : public Window {
   void SetVisible(bool visible) override;
   bool Visible() const override { return visible_; }
   Window* Parent() const override { return parent_; }
-  void Present(const gfx::Bitmap& image, int x, int y) override;
+  void PresentParts(const gfx::Bitmap& image, int x, int y, std::span<const Rect> parts) override;
   void Invalidate() override { paintPending_ = true; }
   void EndModal(int result) override;
 
@@ -40,7 +40,8 @@ class SoftwareWindow : public Window {
   SoftwareWindow(const WindowStyle& style, Size dialogFrame, bool imageFromTheStart);
 
   virtual void QuitMessageLoop() = 0;
-  // A block of the client image now shows something new.
+  // A block of the client image now shows something new (presenting reports only the block
+  // whose pixels changed).
   virtual void ClientImageChanged(const Rect&) {}
 
   WindowStyle style_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "gfx/bitmap.h"
@@ -90,10 +91,14 @@ class Window {
   // While captured, all mouse events go to this window, wherever the mouse is.
   virtual void SetMouseCapture(bool captured) = 0;
 
-  // Copies the image into the window's client image at (x, y), clipped to the client area,
-  // and gets it onto the screen. The client image persists: paint requests show it again.
+  // Copies the blocks parts of the image (in the image's coordinates) into the window's client
+  // image, the image's top-left corner at (x, y), clipped to the client area, and gets what
+  // that changed onto the screen. The client image persists: paint requests show it again.
   // Calling this from the paint handler does not cause another paint request.
-  virtual void Present(const gfx::Bitmap& image, int x, int y) = 0;
+  virtual void PresentParts(const gfx::Bitmap& image, int x, int y, std::span<const Rect> parts) = 0;
+  void PresentPart(const gfx::Bitmap& image, int x, int y, const Rect& part) { PresentParts(image, x, y, {&part, 1}); }
+  // The whole image at (x, y).
+  void Present(const gfx::Bitmap& image, int x, int y) { PresentPart(image, x, y, {0, 0, image.Width(), image.Height()}); }
   // Asks for a paint request.
   virtual void Invalidate() = 0;
 

@@ -75,6 +75,13 @@ void CardView::NoteArea(std::vector<gfx::Rect>& areas, int64_t left, int64_t top
   if (!area.Empty()) areas.push_back(area);
 }
 
+void CardView::NoteAreas(std::vector<gfx::Rect>& areas, const std::vector<gfx::Rect>& more) {
+  // A sprite that stays where it is would be compared with the screen twice.
+  for (const gfx::Rect& area : more) {
+    if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+  }
+}
+
 std::vector<gfx::Rect> CardView::SpriteAreas() const {
   std::vector<gfx::Rect> areas;
   for (int32_t i = 0; i <= animations_.EffectHigh(); ++i) {
@@ -157,12 +164,24 @@ void CardView::Redraw(bool full) {
     const bool whole = full || resized;
     std::vector<gfx::Rect> spritesNow = SpriteAreas();
     const bool labelsAgain = whole || LabelsTouched(spritesNow);
+    // Outside what sprites and labels covered before and cover now, the layer stays as it was.
+    std::vector<gfx::Rect> redrawn;
+    NoteAreas(redrawn, spriteAreas_);
+    if (labelsAgain) NoteAreas(redrawn, labelAreas_);
     RestorePicture(whole, labelsAgain);
     animations_.DrawAll();
     spriteAreas_ = std::move(spritesNow);
-    if (labelsAgain) PaintLinks(true);
+    NoteAreas(redrawn, spriteAreas_);
+    if (labelsAgain) {
+      PaintLinks(true);
+      NoteAreas(redrawn, labelAreas_);
+    }
     if (!full) {
-      cardForm_->Present(pictureLayer_, inset, inset);
+      if (whole) {
+        cardForm_->Present(pictureLayer_, inset, inset);
+      } else {
+        cardForm_->PresentParts(pictureLayer_, inset, inset, redrawn);
+      }
       return;
     }
     ComposeFrame(true);

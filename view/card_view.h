@@ -4,9 +4,9 @@
 //
 // The picture layer holds picture, sprites and labels at picture size; the frame buffer holds
 // the whole window, frame rings with the picture layer copied in. An animation frame rebuilds
-// only the picture layer and puts it on the window; the rings are drawn only when the layout or
-// the frame colour changed. Rebuilding the layer puts the picture back only where sprites and
-// labels were drawn over it.
+// only the picture layer and puts on the window only the parts where sprites and labels were
+// or are now; the rings are drawn only when the layout or the frame colour changed. Rebuilding
+// the layer puts the picture back only where sprites and labels were drawn over it.
 #pragma once
 
 #include <memory>
@@ -44,7 +44,8 @@ class CardView {
   const gfx::Bitmap& PictureLayer() const { return pictureLayer_; }
 
   // Rebuilds the card image and puts it on the window. The quick form redraws the picture layer
-  // only (or just what a dirty flag asks for); the full form also the frame and the layout.
+  // only (or just what a dirty flag asks for) and presents only what sprites and labels covered
+  // before or cover now; the full form also the frame and the layout.
   void Redraw(bool full);
   // Draws the frame rings; the full form also copies the picture layer in and sizes the window
   // and the message panel.
@@ -106,6 +107,8 @@ class CardView {
   LabelsLook LabelsLookNow() const;
   // Whether the labels look different now, or a sprite was or will be over them.
   bool LabelsTouched(const std::vector<gfx::Rect>& spritesNow) const;
+  // Adds the areas that are not there yet.
+  static void NoteAreas(std::vector<gfx::Rect>& areas, const std::vector<gfx::Rect>& more);
   // Adds the part of the box that lies on the picture layer.
   void NoteArea(std::vector<gfx::Rect>& areas, int64_t left, int64_t top, int64_t width, int64_t height) const;
   int FrameInset() const { return card_.FrameInset(); }

@@ -37,6 +37,10 @@ class HeadlessWindow : public SoftwareWindow {
   // The client image with the visible child windows and text panels drawn over it, as the
   // screen would show the window.
   gfx::Bitmap Snapshot() const;
+  // The blocks of the client image that got new pixels, in order, since the last clear: what
+  // a screen would have been sent.
+  const std::vector<Rect>& ChangedBlocks() const { return changedBlocks_; }
+  void ClearChangedBlocks() { changedBlocks_.clear(); }
 
   // The user's doing.
   void SimulateMouseDown(MouseButton button, int x, int y);
@@ -57,12 +61,14 @@ class HeadlessWindow : public SoftwareWindow {
 
  private:
   void QuitMessageLoop() override;
+  void ClientImageChanged(const Rect& block) override { changedBlocks_.push_back(block); }
 
   HeadlessPlatform& desktop_;
   std::string caption_;
   std::string tooltip_;
   CursorShape cursor_ = CursorShape::Arrow;
   std::vector<HeadlessTextPanel*> panels_;
+  std::vector<Rect> changedBlocks_;
 };
 
 }  // namespace platform::headless

@@ -50,8 +50,9 @@ void host_window_text(int32_t id, int32_t which, const char* text, int32_t lengt
 // 0 arrow, 1 hand, 2 the card cursor.
 void host_window_cursor(int32_t id, int32_t shape);
 void host_window_capture(int32_t id, int32_t captured);
-// rgba holds the whole width x height image; only the block at (left, top) of size
-// changedWidth x changedHeight differs from what the canvas shows.
+// rgba holds the whole width x height image; the block at (left, top) of size changedWidth x
+// changedHeight is to be put on the canvas. A frame that changed blocks far apart puts each
+// with a call of its own.
 void host_window_pixels(int32_t id, const uint32_t* rgba, int32_t width, int32_t height, int32_t left,
                         int32_t top, int32_t changedWidth, int32_t changedHeight);
 

@@ -106,11 +106,13 @@ void WebPlatform::ProcessMessages() {
   }
   DispatchHostEvents();
   touch_.RunDue(BrowserTime());
-  // A paint handler may close or open windows; go by a copy of the list.
-  std::vector<int> ids;
-  for (const auto& [id, window] : windows_) ids.push_back(id);
-  for (int id : ids) {
-    if (auto found = windows_.find(id); found != windows_.end()) found->second->DeliverPaint();
+  // A paint handler may close or open windows: the next one is looked up afresh each time. (A
+  // copy of the list would be a local to destroy, which makes every call here a trip through
+  // the page's exception glue.)
+  for (auto next = windows_.begin(); next != windows_.end();) {
+    const int id = next->first;
+    next->second->DeliverPaint();
+    next = windows_.upper_bound(id);
   }
   for (const auto& [id, window] : windows_) window->FlushPixels();
   DeliverDownload();

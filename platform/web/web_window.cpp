@@ -1,7 +1,5 @@
 #include "platform/web/web_window.h"
 
-#include <algorithm>
-
 #include "base/windows_1252.h"
 #include "platform/web/host.h"
 #include "platform/web/web_platform.h"
@@ -41,12 +39,7 @@ void WebWindow::SetBounds(const Rect& bounds) {
   host_window_place(id_, bounds.left, bounds.top, bounds.Width(), bounds.Height());
 }
 
-void WebWindow::ClientImageChanged(const Rect& block) {
-  if (block.Empty()) return;
-  changed_ = changed_.Empty() ? block
-                              : Rect{std::min(changed_.left, block.left), std::min(changed_.top, block.top),
-                                     std::max(changed_.right, block.right), std::max(changed_.bottom, block.bottom)};
-}
+void WebWindow::ClientImageChanged(const Rect& block) { changed_.Add(block); }
 
 void WebWindow::SetVisible(bool visible) {
   SoftwareWindow::SetVisible(visible);
@@ -88,20 +81,24 @@ void WebWindow::FlushPixels() {
   const size_t count = static_cast<size_t>(width) * height;
   if (rgba_.size() != count) {
     rgba_.assign(count, 0);
-    changed_ = {0, 0, width, height};
+    changed_.Add({0, 0, width, height});
   }
-  const Rect block = changed_.Intersect({0, 0, width, height});
-  changed_ = {};
-  if (block.Empty()) return;
-  // The canvas takes bytes R, G, B, A: on little-endian WebAssembly that is a card colour with
-  // an opaque alpha byte.
-  for (int y = block.top; y < block.bottom; ++y) {
-    const gfx::Pixel* from = clientImage_.Row(y);
-    uint32_t* to = rgba_.data() + static_cast<size_t>(y) * width;
-    for (int x = block.left; x < block.right; ++x) to[x] = gfx::ColourFromPixel(from[x]) | 0xFF000000u;
+  bool put = false;
+  for (const Rect& each : changed_.Blocks()) {
+    const Rect block = each.Intersect({0, 0, width, height});
+    if (block.Empty()) continue;
+    // The canvas takes bytes R, G, B, A: on little-endian WebAssembly that is a card colour
+    // with an opaque alpha byte.
+    for (int y = block.top; y < block.bottom; ++y) {
+      const gfx::Pixel* from = clientImage_.Row(y);
+      uint32_t* to = rgba_.data() + static_cast<size_t>(y) * width;
+      for (int x = block.left; x < block.right; ++x) to[x] = gfx::ColourFromPixel(from[x]) | 0xFF000000u;
+    }
+    host_window_pixels(id_, rgba_.data(), width, height, block.left, block.top, block.Width(), block.Height());
+    put = true;
   }
-  host_window_pixels(id_, rgba_.data(), width, height, block.left, block.top, block.Width(), block.Height());
-  if (isCard_) desktop_.CardFramePut();
+  changed_.Clear();
+  if (put && isCard_) desktop_.CardFramePut();
 }
 
 void WebWindow::QuitMessageLoop() { desktop_.Quit(); }

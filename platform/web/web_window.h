@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/changed_blocks.h"
 #include "platform/software_window.h"
 
 namespace platform::web {
@@ -42,7 +43,7 @@ class WebWindow : public SoftwareWindow {
   int id_;
   bool isCard_;
   std::vector<uint32_t> rgba_;  // the client image as the canvas takes it, kept between flushes
-  Rect changed_;  // the block of the client image the canvas does not show yet
+  ChangedBlocks changed_;  // what of the client image the canvas does not show yet
 };
 
 }  // namespace platform::web

@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
 
+#include "gfx/difference.h"
 #include "gfx/draw.h"
 #include "platform/menu_key.h"
 #include "platform/win32/dpi_scale.h"
@@ -194,43 +194,21 @@ void Win32Window::SetMouseCapture(bool captured) {
   }
 }
 
-gfx::Rect Win32Window::ChangedArea(const gfx::Bitmap& image, int x, int y) const {
-  const gfx::Rect area = gfx::Rect{x, y, x + image.Width(), y + image.Height()}.Intersect(
-      {0, 0, clientImage_.Width(), clientImage_.Height()});
-  gfx::Rect changed{area.right, area.bottom, area.left, area.top};
-  if (area.Empty()) return changed;
-  const size_t rowBytes = static_cast<size_t>(area.Width()) * sizeof(gfx::Pixel);
-  for (int row = area.top; row < area.bottom; ++row) {
-    const gfx::Pixel* now = clientImage_.Row(row);
-    const gfx::Pixel* next = image.Row(row - y) - x;
-    // Most rows of a frame are as they were: compared whole, they cost next to nothing.
-    if (std::memcmp(now + area.left, next + area.left, rowBytes) == 0) continue;
-    int left = area.left;
-    while (left < changed.left && now[left] == next[left]) ++left;
-    int right = area.right;
-    while (right > changed.right && now[right - 1] == next[right - 1]) --right;
-    changed.left = std::min(changed.left, left);
-    changed.right = std::max(changed.right, right);
-    changed.top = std::min(changed.top, row);
-    changed.bottom = row + 1;
-  }
-  return changed;
-}
-
-void Win32Window::Present(const gfx::Bitmap& image, int x, int y) {
+void Win32Window::PresentParts(const gfx::Bitmap& image, int x, int y, std::span<const Rect> parts) {
   // Only what changed goes to the screen: an animation frame moves a few small sprites, and
   // every pixel sent costs the system time.
-  const gfx::Rect changed = ChangedArea(image, x, y);
-  if (changed.Empty()) return;
-  gfx::CopyRectangle(clientImage_, changed.left, changed.top, image,
-                     {changed.left - x, changed.top - y, changed.right - x, changed.bottom - y});
-  if (painting_ || !IsWindowVisible(window_)) return;
-  gfx::Bitmap part(changed.Width(), changed.Height());
-  gfx::CopyRectangle(part, 0, 0, clientImage_, changed);
-  HDC dc = GetDC(window_);
-  if (!dc) return;
-  ShowImage(dc, part, changed.left, changed.top);
-  ReleaseDC(window_, dc);
+  for (const Rect& part : parts) {
+    const gfx::Rect changed = gfx::ChangedBlock(clientImage_, x + part.left, y + part.top, image, part);
+    if (changed.Empty()) continue;
+    gfx::CopyRectangle(clientImage_, changed.left, changed.top, image, changed.Moved(-x, -y));
+    if (painting_ || !IsWindowVisible(window_)) continue;
+    gfx::Bitmap shown(changed.Width(), changed.Height());
+    gfx::CopyRectangle(shown, 0, 0, clientImage_, changed);
+    HDC dc = GetDC(window_);
+    if (!dc) continue;
+    ShowImage(dc, shown, changed.left, changed.top);
+    ReleaseDC(window_, dc);
+  }
 }
 
 void Win32Window::Invalidate() { InvalidateRect(window_, nullptr, FALSE); }

@@ -43,7 +43,7 @@ class Win32Window : public Window {
   void SetTooltip(const std::string& text) override;
   void SetCursorShape(CursorShape shape) override;
   void SetMouseCapture(bool captured) override;
-  void Present(const gfx::Bitmap& image, int x, int y) override;
+  void PresentParts(const gfx::Bitmap& image, int x, int y, std::span<const Rect> parts) override;
   void Invalidate() override;
   int RunModal() override;
   void EndModal(int result) override;
@@ -66,8 +66,6 @@ class Win32Window : public Window {
   void ShowImage(HDC dc, const gfx::Bitmap& image, int x, int y) const;
   // Sets the pixels into the DC as they are, their top-left corner at (left, top).
   static void SendPixels(HDC dc, const gfx::Bitmap& pixels, int left, int top);
-  // The smallest rectangle of the client image that presenting image at (x, y) changes.
-  gfx::Rect ChangedArea(const gfx::Bitmap& image, int x, int y) const;
   void FitClientImage();
   // The frame's size in screen pixels.
   Size ScreenFrameExtent() const;

@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,34 @@ TEST_F(HeadlessWindowTest, PresentedPixelsStayInTheClientImage) {
   window->SetBounds({0, 0, 50, 30});  // growing keeps what was there
   EXPECT_EQ(Headless(*window).ClientImage().At(39, 29), 0x123456u);
   EXPECT_EQ(Headless(*window).ClientImage().At(45, 29), kWhite);
+}
+
+// A part goes where it lies in the image; of what is presented, only the pixels that differ
+// count as changed.
+TEST_F(HeadlessWindowTest, PresentingAPartChangesOnlyThePixelsThatDiffer) {
+  auto window = desktop.MakeWindow({});
+  window->SetBounds({0, 0, 40, 30});
+  HeadlessWindow& headless = Headless(*window);
+  gfx::Bitmap image(20, 20, kWhite);
+  image.At(12, 7) = 0x123456;
+  image.At(3, 3) = 0x654321;
+  headless.ClearChangedBlocks();
+
+  window->PresentPart(image, 10, 5, {10, 5, 20, 20});
+  EXPECT_EQ(headless.ClientImage().At(22, 12), 0x123456u);
+  EXPECT_EQ(headless.ClientImage().At(13, 8), kWhite);  // outside the part
+  EXPECT_EQ(headless.ChangedBlocks(), (std::vector<Rect>{{22, 12, 23, 13}}));
+
+  headless.ClearChangedBlocks();
+  window->Present(image, 10, 5);
+  EXPECT_EQ(headless.ClientImage().At(13, 8), 0x654321u);
+  EXPECT_EQ(headless.ChangedBlocks(), (std::vector<Rect>{{13, 8, 14, 9}}));
+
+  headless.ClearChangedBlocks();
+  window->Present(image, 10, 5);  // all of it there already
+  window->PresentPart(image, 0, 0, {0, 10, 20, 20});  // white over white
+  window->PresentPart(image, 30, 0, {12, 0, 20, 20});  // beyond the client area
+  EXPECT_TRUE(headless.ChangedBlocks().empty());
 }
 
 TEST_F(HeadlessWindowTest, PaintRequestsReachTheHandlerWhenMessagesAreProcessed) {

@@ -117,26 +117,65 @@ TEST(CardWindowTest, LayersPaintFrameThenPictureThenSpritesThenLabelsThenPanel) 
   EXPECT_EQ(screen.At(200, 400), PixelFromColour(0x00FF00));  // the panel over its band
 }
 
-TEST(CardWindowTest, QuickRedrawPutsOnlyThePictureLayerOnTheWindow) {
+TEST(CardWindowTest, QuickRedrawPutsOnlyWhereASpriteWasAndIsOnTheWindow) {
   CardStage stage;
   stage.card.SetpMessageVisible(false);
+  AddSprite(stage, 100, 100);
   stage.view.Redraw(true);
   const gfx::Bitmap frameBefore = stage.view.FrameBuffer();
-  // Scribble on the window's ring and picture: a quick redraw restores only the picture.
+  // Scribble on the window's ring and picture: a quick redraw puts back only the sprite's old
+  // and new places (window 150..170 and 160..180 across).
   gfx::Bitmap scribble(430, 430, 0x010203);
   stage.view.CardForm().Present(scribble, 0, 0);
+  stage.group.Effect(0).X = 110;
 
   stage.view.Redraw(false);
 
   const gfx::Bitmap& client = stage.Window().ClientImage();
   EXPECT_EQ(client.At(0, 0), 0x010203u);
-  EXPECT_EQ(client.At(50, 50), 0xFFFFFFu);
-  EXPECT_EQ(client.At(379, 379), 0xFFFFFFu);
-  EXPECT_EQ(client.At(380, 380), 0x010203u);
+  EXPECT_EQ(client.At(50, 50), 0x010203u);
+  EXPECT_EQ(client.At(150, 150), 0xFFFFFFu);
+  EXPECT_EQ(client.At(179, 169), 0xABCDEFu);
+  EXPECT_EQ(client.At(180, 150), 0x010203u);
+  EXPECT_EQ(client.At(150, 170), 0x010203u);
   EXPECT_TRUE(std::equal(frameBefore.Data(), frameBefore.Data() + 430 * 430, stage.view.FrameBuffer().Data()));
 
   stage.view.PaintWindow();  // a paint brings the whole frame back
   EXPECT_EQ(stage.Window().ClientImage().At(0, 0), PixelFromColour(kDefaultOuterRing));
+  EXPECT_EQ(stage.Window().ClientImage().At(50, 50), 0xFFFFFFu);
+}
+
+// What a sprite's step sends to the screen is only the pixels it changed, while the window
+// shows what a full redraw shows; a sprite that stays sends nothing.
+TEST(CardWindowTest, ASteppingSpritePresentsOnlyTheBlocksItChanged) {
+  CardStage quick, full;
+  for (CardStage* stage : {&quick, &full}) {
+    stage->card.SetpMessageVisible(false);
+    AddSprite(*stage, 100, 100);
+    AddSprite(*stage, 250, 40);
+  }
+  quick.view.Redraw(true);
+  struct Step {
+    int x;
+    std::vector<Rect> blocks;  // window coordinates: the picture starts at (50, 50)
+  };
+  const Step steps[] = {
+      {104, {{150, 150, 154, 170}, {170, 150, 174, 170}}},  // uncovered on the left, covered on the right
+      {104, {}},
+      {300, {{154, 150, 174, 170}, {350, 150, 370, 170}}},
+      {290, {{360, 150, 370, 170}, {340, 150, 350, 170}}},
+  };
+  for (const Step& step : steps) {
+    quick.group.Effect(0).X = step.x;
+    full.group.Effect(0).X = step.x;
+    quick.Window().ClearChangedBlocks();
+    quick.view.Redraw(false);
+    full.view.Redraw(true);
+    EXPECT_EQ(quick.Window().ChangedBlocks(), step.blocks) << "sprite at " << step.x;
+    const gfx::Bitmap& shown = quick.Window().ClientImage();
+    const gfx::Bitmap& expected = full.Window().ClientImage();
+    ASSERT_TRUE(std::equal(shown.Data(), shown.Data() + 430 * 430, expected.Data())) << "sprite at " << step.x;
+  }
 }
 
 // Quick redraws leave the labels alone while no sprite comes near them; what they show must
