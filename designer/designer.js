@@ -222,8 +222,11 @@
     preview.frame.classList.remove('standby');
     preview.frame.inert = false;
     preview.frame.removeAttribute('aria-hidden');
-    if (preview.asked === previewsAsked) page.previewShown = true;
-    afterNextPaint(function() { replaced.forEach(function(p) { p.frame.remove(); }); });
+    // The newest card is shown once the browser has drawn it and the pages it replaced are gone.
+    afterNextPaint(function() {
+      replaced.forEach(function(p) { p.frame.remove(); });
+      if (preview.asked === previewsAsked) page.previewShown = true;
+    });
   }
   // The preview at the card's size, or scaled down to the stage's width on a narrower screen.
   function layOut(result) {

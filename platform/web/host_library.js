@@ -98,11 +98,15 @@ var VellumioHost = {
     },
 
     // The page is the engine's screen, scaled down as a whole when the card is wider or taller
-    // than the page.
+    // than the page. A page with no room (a frame hidden, or not laid out yet) keeps the screen
+    // it had: scaled to nothing, the screen would measure NaN, unequal to itself, and every
+    // placing of the card would tell the engine of a new screen, whose handling places the card
+    // again, for ever.
     measure: function() {
+      var width = window.innerWidth, height = window.innerHeight, scale = 1;
+      if (!(width > 0 && height > 0)) return false;
       var card = null;
       for (var id in VHost.windows) if (VHost.windows[id].role == 0) card = VHost.windows[id];
-      var width = window.innerWidth, height = window.innerHeight, scale = 1;
       if (card && card.width > 0 && card.height > 0) {
         scale = Math.min(1, width / card.width, height / card.height);
       }

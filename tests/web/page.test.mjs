@@ -1,9 +1,10 @@
-// The page itself: one self-contained file that reaches nothing outside itself, and that
-// assistive technology can read.
+// The page itself: one self-contained file that reaches nothing outside itself, that assistive
+// technology can read, and that starts wherever it is put, in a frame with no room too.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
 import { after, before, describe } from 'node:test';
-import { demoManifest, makeCard, makePage } from './lib/cards.mjs';
+import { demoManifest, makeCard, makePage, work } from './lib/cards.mjs';
 import { openCard } from './lib/browser.mjs';
 import { it, launchBrowser } from './lib/engines.mjs';
 import { labelBoxes } from './lib/text_areas.mjs';
@@ -74,6 +75,29 @@ describe('the page', () => {
         ['Play', 'Stop', 'Full Screen', 'Windowise', 'About...', 'Send To Desktop...', 'Send To Start Button...', 'Exit']);
     } finally {
       await shown.close();
+    }
+  });
+
+  // As the designer's previews start: in a frame just put on the page, or hidden.
+  it('starts in a frame with no room yet and shows the whole card once the frame has some', async () => {
+    const framed = path.join(work, 'page-framed.html');
+    const srcdoc = readFileSync(page, 'utf8').replace(/&/g, '&amp;').replace(/"/g, '&quot;');
+    writeFileSync(framed, `<!DOCTYPE html><iframe id="frame" style="border:0;width:0;height:0" srcdoc="${srcdoc}"></iframe>`);
+    const tab = await browser.open(framed, { viewport: { width: 1024, height: 768 } });
+    try {
+      assert.equal(await tab.waitFor(() => {
+        const inner = document.getElementById('frame').contentWindow.vellumio;
+        return inner && inner.ready.then(() => inner.loaded);
+      }), true);
+      await tab.evaluate(() => Object.assign(document.getElementById('frame').style, { width: '1000px', height: '740px' }));
+      await tab.waitFor(() => {
+        const inner = document.getElementById('frame').contentWindow, card = inner.document.getElementById('card');
+        const box = card.getBoundingClientRect();
+        return box.width > 0 && box.height > 0 && box.left >= 0 && box.top >= 0 &&
+          box.right <= inner.innerWidth && box.bottom <= inner.innerHeight;
+      });
+    } finally {
+      await tab.close();
     }
   });
 });
