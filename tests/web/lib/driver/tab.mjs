@@ -31,7 +31,10 @@ export function prelude() {
       return null;
     };
   }
-  addEventListener('error', (event) => window.__errors.push(String(event.message)));
+  // Where it was thrown, too: an error the browser hides from the page (muted) says only
+  // "Script error.", and then where is all there is to go on.
+  addEventListener('error', (event) =>
+    window.__errors.push(`${event.message} (${event.filename || 'no file'}:${event.lineno}:${event.colno})`));
   addEventListener('unhandledrejection', (event) => window.__errors.push(String(event.reason)));
 }
 
