@@ -31,8 +31,8 @@ export function prelude() {
       return null;
     };
   }
-  // Where it was thrown, too: an error the browser hides from the page (muted) says only
-  // "Script error.", and then where is all there is to go on.
+  // Where it was thrown, too, where the browser tells it: WebKit mutes every uncaught error of
+  // a page opened from disk to "Script error.", with no place.
   addEventListener('error', (event) =>
     window.__errors.push(`${event.message} (${event.filename || 'no file'}:${event.lineno}:${event.colno})`));
   addEventListener('unhandledrejection', (event) => window.__errors.push(String(event.reason)));
