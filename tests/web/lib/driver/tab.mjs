@@ -32,7 +32,8 @@ export function prelude() {
     };
   }
   // Where it was thrown, too, where the browser tells it: WebKit mutes every uncaught error of
-  // a page opened from disk to "Script error.", with no place.
+  // a page opened from disk, saying only Script error, with no place. (No double quote in
+  // here: the WebKit driver writes this function into the page, inside a frame's srcdoc too.)
   addEventListener('error', (event) =>
     window.__errors.push(`${event.message} (${event.filename || 'no file'}:${event.lineno}:${event.colno})`));
   addEventListener('unhandledrejection', (event) => window.__errors.push(String(event.reason)));
