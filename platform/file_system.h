@@ -63,8 +63,9 @@ class FileSystem {
   virtual bool MakeFolder(const std::string& path) = 0;
 
   virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
-  // Creates or replaces the file with exactly these bytes.
-  virtual bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
+  // Creates or replaces the file with exactly these bytes. Taken whole, so that a file kept in
+  // memory keeps them without a copy.
+  virtual bool WriteWholeFile(const std::string& path, std::vector<uint8_t> bytes) = 0;
   // Creates a new file (never one that exists) holding exactly the bytes, and returns once they
   // have reached the disk.
   virtual bool WriteNewFileDurably(const std::string& path, std::string_view bytes) = 0;

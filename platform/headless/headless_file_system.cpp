@@ -89,7 +89,7 @@ std::unique_ptr<ReadableFile> HeadlessFileSystem::OpenForReading(const std::stri
   return std::make_unique<StdioFile>(file, size);
 }
 
-bool HeadlessFileSystem::WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool HeadlessFileSystem::WriteWholeFile(const std::string& path, std::vector<uint8_t> bytes) {
   uint32_t attributes = Attributes(path);
   if (attributes != file_attribute::kInvalid && (attributes & kNotRemovable)) return false;
   FILE* file = std::fopen(NativePath(path).c_str(), "wb");

@@ -108,10 +108,10 @@ std::unique_ptr<ReadableFile> WebFileSystem::OpenForReading(const std::string& p
 
 // The card's temporary files (its cursor and sound on their way to the page) are held like the
 // card itself: the runtime's file system costs the card's start more than it holds.
-bool WebFileSystem::WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool WebFileSystem::WriteWholeFile(const std::string& path, std::vector<uint8_t> bytes) {
   const std::string native = Native(path);
   if (held_.count(native)) {
-    held_[native] = bytes;
+    held_[native] = std::move(bytes);
     return true;
   }
   const uint32_t attributes = Attributes(path);
@@ -121,7 +121,7 @@ bool WebFileSystem::WriteWholeFile(const std::string& path, const std::vector<ui
     if (folder == file_attribute::kInvalid || !(folder & file_attribute::kDirectory)) return false;
   }
   if (attributes != file_attribute::kInvalid && unlink(native.c_str()) != 0) return false;
-  held_[native] = bytes;
+  held_[native] = std::move(bytes);
   return true;
 }
 
@@ -164,6 +164,11 @@ bool WebFileSystem::ReadWholeFile(const std::string& path, std::vector<uint8_t>&
   if (!file) return false;
   bytes.resize(static_cast<size_t>(file->Size()));
   return file->ReadAt(0, bytes.data(), bytes.size()) == bytes.size();
+}
+
+const std::vector<uint8_t>* WebFileSystem::Held(const std::string& path) const {
+  const auto held = held_.find(Native(path));
+  return held == held_.end() ? nullptr : &held->second;
 }
 
 }  // namespace platform::web

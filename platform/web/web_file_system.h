@@ -21,7 +21,7 @@ class WebFileSystem : public FileSystem {
   bool RemoveFile(const std::string& path) override;
   bool MakeFolder(const std::string& path) override;
   std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
-  bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
+  bool WriteWholeFile(const std::string& path, std::vector<uint8_t> bytes) override;
   bool WriteNewFileDurably(const std::string& path, std::string_view bytes) override;
   bool MoveOver(const std::string& source, const std::string& target) override;
   std::vector<FileEntry> ListFiles(const std::string& folder) override;
@@ -29,6 +29,8 @@ class WebFileSystem : public FileSystem {
 
   // The whole file; false when it cannot be read.
   bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+  // The bytes of the file held at path, to read in place; null when none is held there.
+  const std::vector<uint8_t>* Held(const std::string& path) const;
 
   // A file of these bytes at path, kept once and read in place. Moving over or removing it
   // lets it go. Its folder is not listed.

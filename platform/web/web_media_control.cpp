@@ -62,16 +62,21 @@ uint32_t WebMediaControl::Open(const std::string& deviceType, const std::string&
   if (elementName.empty()) return deviceType.empty() ? mci::kMissingDeviceName : mci::kInvalidDeviceName;
   const Device device = deviceType.empty() ? DeviceByExtension(elementName) : DeviceByName(deviceType);
   if (device == Device::Unknown) return deviceType.empty() ? mci::kExtensionNotFound : mci::kInvalidDeviceName;
-  std::vector<uint8_t> bytes;
-  if (!files_.ReadWholeFile(elementName, bytes)) return mci::kFileNotFound;
-  int32_t kind = BrowserKind(device, bytes);
+  // The card's sound is a held file: read in place, since it may be most of the card.
+  std::vector<uint8_t> read;
+  const std::vector<uint8_t>* bytes = files_.Held(elementName);
+  if (!bytes) {
+    if (!files_.ReadWholeFile(elementName, read)) return mci::kFileNotFound;
+    bytes = &read;
+  }
+  int32_t kind = BrowserKind(device, *bytes);
   if (kind == 0 && !pageSound_.empty()) {
-    bytes = pageSound_;
+    bytes = &pageSound_;
     kind = kMp3;
   }
   if (kind == 0) return mci::kInvalidFile;
   const uint16_t id = ++lastId_ == 0 ? ++lastId_ : lastId_;
-  if (host_audio_open(id, bytes.data(), static_cast<int32_t>(bytes.size()), kind) != 0) return mci::kInvalidFile;
+  if (host_audio_open(id, bytes->data(), static_cast<int32_t>(bytes->size()), kind) != 0) return mci::kInvalidFile;
   devices_.insert(id);
   deviceId = id;
   return mci::kOk;

@@ -93,7 +93,7 @@ std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string&
   return std::make_unique<Win32ReadableFile>(file, static_cast<uint64_t>(size.QuadPart));
 }
 
-bool Win32FileSystem::WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool Win32FileSystem::WriteWholeFile(const std::string& path, std::vector<uint8_t> bytes) {
   const std::wstring widePath = WideFromUtf8(path);
   HANDLE file = CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;

@@ -14,7 +14,7 @@ class Win32FileSystem : public FileSystem {
   bool RemoveFile(const std::string& path) override;
   bool MakeFolder(const std::string& path) override;
   std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
-  bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
+  bool WriteWholeFile(const std::string& path, std::vector<uint8_t> bytes) override;
   bool WriteNewFileDurably(const std::string& path, std::string_view bytes) override;
   bool MoveOver(const std::string& source, const std::string& target) override;
   std::vector<FileEntry> ListFiles(const std::string& folder) override;

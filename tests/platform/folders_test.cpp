@@ -54,7 +54,7 @@ class RecordingFiles : public FileSystem {
     return true;
   }
   std::unique_ptr<ReadableFile> OpenForReading(const std::string&) override { return nullptr; }
-  bool WriteWholeFile(const std::string&, const std::vector<uint8_t>&) override { return false; }
+  bool WriteWholeFile(const std::string&, std::vector<uint8_t>) override { return false; }
   bool WriteNewFileDurably(const std::string&, std::string_view) override { return false; }
   bool MoveOver(const std::string&, const std::string&) override { return false; }
   std::vector<FileEntry> ListFiles(const std::string&) override { return {}; }

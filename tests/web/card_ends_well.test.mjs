@@ -1,7 +1,9 @@
 // Cards and browsers at their limits: a link far longer than the card, copies of cards with dots
-// in their names, a card too large for the engine's memory, a browser without what the page
-// needs, a hidden tab, and a translated menu caption holding a carriage return.
+// in their names, a card too large for the engine's memory, how often a large sound is held, a
+// browser without what the page needs, a hidden tab, and a translated menu caption holding a
+// carriage return.
 import assert from 'node:assert/strict';
+import { randomBytes } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { Readable } from 'node:stream';
 import { buffer } from 'node:stream/consumers';
@@ -116,6 +118,31 @@ describe('every card ends well', () => {
     } finally {
       await shown.close();
     }
+  });
+
+  it('holds a large sound in the engine three times at most: the card, its sound, the file it plays', async () => {
+    // Noise, which packing does not shrink, so that the card holds all of it too.
+    const noise = Buffer.alloc(16 << 20);
+    for (let at = 0; at < noise.length; at += 65536) noise.set(randomBytes(65536), at);
+    const sound = Buffer.concat([wavHeader({ rate: 44100, channels: 2, dataBytes: noise.length }), noise]);
+    writeAsset('memory-sound.wav', toneWav(1));
+    const small = makeCard('memory-small', { ...stillManifest, sound: 'memory-sound.wav' });
+    const large = withValue(small, 'memory-large', 'pSound', await packed([sound]));
+    // The engine's memory only grows, so its size once the sound is opened is the most it held.
+    const probe = 'const instantiate = WebAssembly.instantiate; WebAssembly.instantiate = (...args) => ' +
+      'instantiate.apply(WebAssembly, args).then((made) => { window.__memory = Object.values((made.instance ?? made).exports)' +
+      '.find((value) => value instanceof WebAssembly.Memory); return made; });';
+    const held = async (card) => {
+      const shown = await openCard(browser, pageWithScript(makePage(card), `${path.basename(card, '.exe')}-probed`, probe));
+      try {
+        await shown.tab.waitForVisible('#sound-hint', { timeout: 60000 });
+        return await shown.tab.evaluate(() => window.__memory.buffer.byteLength);
+      } finally {
+        await shown.close();
+      }
+    };
+    const copies = ((await held(large)) - (await held(small))) / sound.length;
+    assert.ok(copies < 3.5, `the engine held the sound ${copies.toFixed(2)} times`);
   });
 
   const missing = [
