@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gfx/draw.h"
+
 namespace gfx {
 
 Rect ChangedBlock(const Bitmap& target, int x, int y, const Bitmap& source, const Rect& from) {
@@ -36,6 +38,14 @@ Rect ChangedBlock(const Bitmap& target, int x, int y, const Bitmap& source, cons
   if (changedTop < 0) return {};
   const int l = static_cast<int>(left);
   return {l + changedLeft, changedTop, l + changedRight, changedBottom};
+}
+
+Rect CopyChangedBlock(Bitmap& target, int x, int y, const Bitmap& source, const Rect& from) {
+  const Rect changed = ChangedBlock(target, x, y, source, from);
+  if (!changed.Empty()) {
+    CopyRectangle(target, changed.left, changed.top, source, changed.Moved(from.left - x, from.top - y));
+  }
+  return changed;
 }
 
 }  // namespace gfx

@@ -49,10 +49,8 @@ void SoftwareWindow::SetVisible(bool visible) {
 void SoftwareWindow::PresentParts(const gfx::Bitmap& image, int x, int y, std::span<const Rect> parts) {
   if (Size{clientImage_.Width(), clientImage_.Height()} != ClientSize()) ResizeClientImage();
   for (const Rect& part : parts) {
-    const Rect changed = gfx::ChangedBlock(clientImage_, x + part.left, y + part.top, image, part);
-    if (changed.Empty()) continue;
-    gfx::CopyRectangle(clientImage_, changed.left, changed.top, image, changed.Moved(-x, -y));
-    ClientImageChanged(changed);
+    const Rect changed = gfx::CopyChangedBlock(clientImage_, x + part.left, y + part.top, image, part);
+    if (!changed.Empty()) ClientImageChanged(changed);
   }
 }
 

@@ -197,18 +197,19 @@ void Win32Window::SetMouseCapture(bool captured) {
 void Win32Window::PresentParts(const gfx::Bitmap& image, int x, int y, std::span<const Rect> parts) {
   // Only what changed goes to the screen: an animation frame moves a few small sprites, and
   // every pixel sent costs the system time.
+  const bool shows = !painting_ && IsWindowVisible(window_);
+  HDC dc = nullptr;
   for (const Rect& part : parts) {
-    const gfx::Rect changed = gfx::ChangedBlock(clientImage_, x + part.left, y + part.top, image, part);
-    if (changed.Empty()) continue;
-    gfx::CopyRectangle(clientImage_, changed.left, changed.top, image, changed.Moved(-x, -y));
-    if (painting_ || !IsWindowVisible(window_)) continue;
+    const gfx::Rect changed = gfx::CopyChangedBlock(clientImage_, x + part.left, y + part.top, image, part);
+    if (changed.Empty() || !shows) continue;
+    // One DC for all the blocks of a frame, taken only when one has changed.
+    if (!dc) dc = GetDC(window_);
+    if (!dc) continue;
     gfx::Bitmap shown(changed.Width(), changed.Height());
     gfx::CopyRectangle(shown, 0, 0, clientImage_, changed);
-    HDC dc = GetDC(window_);
-    if (!dc) continue;
     ShowImage(dc, shown, changed.left, changed.top);
-    ReleaseDC(window_, dc);
   }
+  if (dc) ReleaseDC(window_, dc);
 }
 
 void Win32Window::Invalidate() { InvalidateRect(window_, nullptr, FALSE); }

@@ -27,11 +27,7 @@ TEST_P(ChangedBlockTest, IsTheBlockTheCopyChanges) {
   // What the copy changes lies in the block: copying only the block gives the same image.
   Bitmap whole = target, part = target;
   CopyRectangle(whole, c.x, c.y, source, c.from);
-  const Rect block = c.expected;
-  if (!block.Empty()) {
-    CopyRectangle(part, block.left, block.top, source,
-                  block.Moved(c.from.left - c.x, c.from.top - c.y));
-  }
+  EXPECT_EQ(CopyChangedBlock(part, c.x, c.y, source, c.from), c.expected);
   EXPECT_TRUE(std::equal(whole.Data(), whole.Data() + 48, part.Data()));
 }
 
