@@ -30,11 +30,7 @@ class TAEO : public document::Component {
   int32_t pSSV = 0;
 };
 
-// The stream writer leaves out an integer equal to its no-default marker, so that value would
-// not survive a save; its neighbour stands in for it.
-constexpr int32_t Streamable(int32_t value) {
-  return value == document::kNoDefault ? value + 1 : value;
-}
+using document::Streamable;
 
 // Copies the streamed fields; the flash mode is clamped to 0..2 both ways. FromEffectObject
 // leaves size, frame count, last step and Active to the caller.

@@ -165,6 +165,7 @@ void CardDocument::SetpSound(Bytes packed) {
 }
 
 void CardDocument::SetpColor(int32_t color) {
+  color = Streamable(color);
   if (color == frame_.color) return;
   frame_.color = color;
   frameDirty_ = true;
@@ -180,6 +181,7 @@ void CardDocument::SetpSize(uint8_t size) {
 void CardDocument::SetpShade(uint8_t shade) { frame_.shade = std::min(shade, kMaxShade); }
 
 void CardDocument::SetpLinkColor(int32_t color) {
+  color = Streamable(color);
   if (color == linkColor_) return;
   linkColor_ = color;
   linksDirty_ = true;

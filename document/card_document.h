@@ -73,6 +73,7 @@ class CardDocument : public Component {
   void SetpSound(Bytes packed);
   uint8_t pSplit() const { return frame_.split; }
   void SetpSplit(uint8_t split) { frame_.split = split; }
+  // The colour setters keep a value a save writes back (Streamable): a card stays as it loaded.
   int32_t pColor() const { return frame_.color; }
   void SetpColor(int32_t color);
   bool pSwapColor() const { return frame_.swapColor; }
@@ -97,9 +98,9 @@ class CardDocument : public Component {
   bool pMessageVisible() const { return messageVisible_; }
   void SetpMessageVisible(bool visible);
   int32_t pMessageColor() const { return messageColor_; }
-  void SetpMessageColor(int32_t color) { messageColor_ = color; }
+  void SetpMessageColor(int32_t color) { messageColor_ = Streamable(color); }
   int32_t pMessageBkColor() const { return messageBkColor_; }
-  void SetpMessageBkColor(int32_t color) { messageBkColor_ = color; }
+  void SetpMessageBkColor(int32_t color) { messageBkColor_ = Streamable(color); }
   bool pMessageBorder() const { return messageBorder_; }
   void SetpMessageBorder(bool border);
   // pFrameEx: the 40 frame bands, 9 bytes each.

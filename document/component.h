@@ -65,6 +65,10 @@ enum class PropertyKind {
 // unless it holds exactly this value.
 inline constexpr int32_t kNoDefault = INT32_MIN;
 
+// The writer leaves out an integer equal to that marker, so the value would not survive a save;
+// its neighbour stands in for it wherever a stored integer may hold any value.
+constexpr int32_t Streamable(int32_t value) { return value == kNoDefault ? value + 1 : value; }
+
 struct Property {
   std::string name;
   PropertyKind kind = PropertyKind::Integer;

@@ -77,6 +77,25 @@ TEST_F(CardBlock, ABlockWithAnAnimationSectionAfterItLoads) {
   EXPECT_EQ(card.pLink(), source.pLink());
 }
 
+// The writer leaves out an integer equal to the no-default marker, so a colour read as that
+// value would be lost on saving and come back as the blank card's colour.
+TEST_F(CardBlock, AColourASaveWouldLeaveOutIsKeptAsItsNeighbour) {
+  source.SetpColor(kNoDefault);
+  source.SetpLinkColor(kNoDefault);
+  source.SetpMessageColor(kNoDefault);
+  source.SetpMessageBkColor(kNoDefault);
+  Bytes block = BlockOf(source);
+
+  MemoryStream file(kPlayer + block);
+  CardDocument card;
+  ASSERT_TRUE(LoadFromStream(card, file)) << card.ErrorText();
+  EXPECT_EQ(BlockOf(card), block);
+  for (int32_t colour : {card.pColor(), card.pLinkColor(), card.pMessageColor(),
+                         card.pMessageBkColor()}) {
+    EXPECT_EQ(colour, kNoDefault + 1);
+  }
+}
+
 TEST_F(CardBlock, FailuresLeaveTheirText) {
   CardDocument card;
   MemoryStream bare(kPlayer);
