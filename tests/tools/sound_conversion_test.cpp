@@ -28,6 +28,7 @@ extern "C" {
 #include "tests/tools/carried_card.h"
 #include "tools/commands/commands.h"
 #include "tools/sound/midi_writer.h"
+#include "tools/sound/mp3_encoder.h"
 
 namespace tools {
 namespace {
@@ -260,6 +261,22 @@ INSTANTIATE_TEST_SUITE_P(Formats, WmaConversion,
                          [](const testing::TestParamInfo<WmaCase>& info) {
                            return info.param.name;
                          });
+
+
+// A damaged WMA decodes to any float at all; the encoder's library asserts on such samples.
+TEST(Mp3Encoding, SamplesOutOfRangeOrNotNumbersGoInAtFullScale) {
+  Mp3Encoder encoder;
+  std::string error;
+  ASSERT_TRUE(encoder.Begin(44100, error)) << error;
+  std::vector<float> left(44100), right(44100, std::nanf(""));
+  for (size_t i = 0; i < left.size(); ++i) left[i] = (i / 50) % 2 ? 1e30f : -1e30f;
+  ASSERT_TRUE(encoder.Write(left.data(), right.data(), left.size(), error)) << error;
+  document::Bytes mp3;
+  ASSERT_TRUE(encoder.Finish(mp3, error)) << error;
+  DecodedMp3 decoded = DecodeMp3(mp3);
+  EXPECT_NEAR(decoded.seconds, 1, 0.1);
+  EXPECT_GT(decoded.rms, 0.3);  // a full-scale square wave on one side, silence on the other
+}
 
 std::string MidiWithTrack(const std::string& track) { return MidiFile(0, "\x01\xE0", {track}); }
 

@@ -3,6 +3,7 @@
 #include <lame/lame.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tools {
 namespace {
@@ -11,6 +12,12 @@ constexpr int kOutputRate = 44100;
 // LAME takes an int count of frames per call; the output buffer size is its rule for that count.
 constexpr size_t kFramesPerCall = 8192;
 constexpr size_t kBufferBytes = kFramesPerCall * 5 / 4 + 7200;
+
+// A decoded sound from outside may hold any float: LAME asserts on what is not a number or far
+// out of range, so each sample goes in as a number within full scale.
+void CopyInFullScale(const float* from, size_t count, float* to) {
+  for (size_t i = 0; i < count; ++i) to[i] = std::isnan(from[i]) ? 0.0f : std::clamp(from[i], -1.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -38,6 +45,8 @@ bool Mp3Encoder::Begin(int sampleRate, std::string& error) {
   }
   sampleRate_ = sampleRate;
   buffer_.resize(kBufferBytes);
+  left_.resize(kFramesPerCall);
+  right_.resize(kFramesPerCall);
   return true;
 }
 
@@ -45,7 +54,9 @@ bool Mp3Encoder::Write(const float* left, const float* right, size_t frames,
                        std::string& error) {
   while (frames > 0) {
     size_t count = std::min(frames, kFramesPerCall);
-    int produced = lame_encode_buffer_ieee_float(lame_, left, right, static_cast<int>(count),
+    CopyInFullScale(left, count, left_.data());
+    CopyInFullScale(right, count, right_.data());
+    int produced = lame_encode_buffer_ieee_float(lame_, left_.data(), right_.data(), static_cast<int>(count),
                                                  buffer_.data(), static_cast<int>(kBufferBytes));
     if (!Take(produced, error)) return false;
     left += count;

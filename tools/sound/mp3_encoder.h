@@ -36,6 +36,7 @@ class Mp3Encoder : public StereoSink {
   int sampleRate_ = 0;
   uint64_t frames_ = 0;
   std::vector<unsigned char> buffer_;
+  std::vector<float> left_, right_;  // one call's samples, within full scale
   document::Bytes mp3_;
 };
 
