@@ -262,7 +262,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, WmaConversion,
                            return info.param.name;
                          });
 
-
 // A damaged WMA decodes to any float at all; the encoder's library asserts on such samples.
 TEST(Mp3Encoding, SamplesOutOfRangeOrNotNumbersGoInAtFullScale) {
   Mp3Encoder encoder;

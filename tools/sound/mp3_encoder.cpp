@@ -13,10 +13,12 @@ constexpr int kOutputRate = 44100;
 constexpr size_t kFramesPerCall = 8192;
 constexpr size_t kBufferBytes = kFramesPerCall * 5 / 4 + 7200;
 
-// A decoded sound from outside may hold any float: LAME asserts on what is not a number or far
-// out of range, so each sample goes in as a number within full scale.
+// A sound decoded from outside may hold any float, and LAME asserts on samples far out of range:
+// each goes in within full scale, its contract, and what is not a number as silence.
 void CopyInFullScale(const float* from, size_t count, float* to) {
-  for (size_t i = 0; i < count; ++i) to[i] = std::isnan(from[i]) ? 0.0f : std::clamp(from[i], -1.0f, 1.0f);
+  for (size_t i = 0; i < count; ++i) {
+    to[i] = std::isnan(from[i]) ? 0.0f : std::clamp(from[i], -1.0f, 1.0f);
+  }
 }
 
 }  // namespace
@@ -56,8 +58,9 @@ bool Mp3Encoder::Write(const float* left, const float* right, size_t frames,
     size_t count = std::min(frames, kFramesPerCall);
     CopyInFullScale(left, count, left_.data());
     CopyInFullScale(right, count, right_.data());
-    int produced = lame_encode_buffer_ieee_float(lame_, left_.data(), right_.data(), static_cast<int>(count),
-                                                 buffer_.data(), static_cast<int>(kBufferBytes));
+    int produced =
+        lame_encode_buffer_ieee_float(lame_, left_.data(), right_.data(), static_cast<int>(count),
+                                      buffer_.data(), static_cast<int>(kBufferBytes));
     if (!Take(produced, error)) return false;
     left += count;
     right += count;
