@@ -19,6 +19,7 @@ const kFirstFrameGoalMs = 300;
 const kAnimationGoalRatio = 2;
 const kRuns = 7;
 const kShownSeconds = 10;
+const kShareTurns = 3;
 
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
@@ -104,32 +105,45 @@ setInterval(() => {
 }, ${1000 / fps});
 </script>`;
 
+// The share of a page shown in a fresh context, once it is ready; the card page tells its size.
+async function shownShare(browser, file, ready) {
+  const context = await browser.createBrowserContext();
+  try {
+    const tab = await context.newPage();
+    await tab.setViewport({ width: 1024, height: 768 });
+    await tab.evaluateOnNewDocument(countFrames);
+    await tab.goto(pathToFileURL(file).href);
+    const size = await tab.evaluate(ready);
+    return { ...(await mainThreadShare(tab)), size };
+  } finally {
+    await context.close();
+  }
+}
+
+const cardReady = () => window.vellumio.ready.then(() => {
+  const canvas = document.getElementById('card');
+  return { width: canvas.width, height: canvas.height };
+});
+
 const browser = await launchChromium();
 try {
-  const context = await browser.createBrowserContext();
-  const shown = await context.newPage();
-  await shown.setViewport({ width: 1024, height: 768 });
-  await shown.evaluateOnNewDocument(countFrames);
-  await shown.goto(pathToFileURL(page).href);
-  const size = await shown.evaluate(() => window.vellumio.ready.then(() => {
-    const canvas = document.getElementById('card');
-    return { width: canvas.width, height: canvas.height };
-  }));
-  const card = await mainThreadShare(shown);
-  await context.close();
+  // The card and the plain animation in turns, so that what else the machine does weighs on both.
   const plainPage = path.join(path.dirname(page), 'plain_animation.html');
-  writeFileSync(plainPage, plainAnimation(size.width, size.height, Math.max(1, card.fps)));
-  const plainContext = await browser.createBrowserContext();
-  const plainTab = await plainContext.newPage();
-  await plainTab.setViewport({ width: 1024, height: 768 });
-  await plainTab.evaluateOnNewDocument(countFrames);
-  await plainTab.goto(pathToFileURL(plainPage).href);
-  const plain = await mainThreadShare(plainTab);
-  await plainContext.close();
+  const cards = [], plains = [];
+  for (let turn = 0; turn < kShareTurns; ++turn) {
+    const card = await shownShare(browser, page, cardReady);
+    if (turn === 0) writeFileSync(plainPage, plainAnimation(card.size.width, card.size.height, Math.max(1, card.fps)));
+    cards.push(card);
+    plains.push(await shownShare(browser, plainPage, () => null));
+  }
   const percent = (share) => `${(share * 100).toFixed(1)} %`;
-  console.log(`main thread while the demo card is shown in chromium: ${percent(card.share)} of one core at ` +
-    `${card.fps.toFixed(1)} frames a second (goal <= a plain canvas animation at that rate: ` +
-    `${percent(plain.share)} at ${plain.fps.toFixed(1)} frames a second)`);
+  const summary = (runs) => {
+    const shares = runs.map((run) => percent(run.share)).join(', ');
+    const fps = median(runs.map((run) => run.fps)).toFixed(1);
+    return `${percent(median(runs.map((run) => run.share)))} of one core (${shares}) at ${fps} frames a second`;
+  };
+  console.log(`main thread while the demo card is shown in chromium, median of ${kShareTurns} turns: ` +
+    `${summary(cards)} (goal <= a plain canvas animation at that rate: ${summary(plains)})`);
 
   // The scene's program prints its median once it has run.
   const scenePage = path.join(path.dirname(page), 'web_animation_bench.html');
