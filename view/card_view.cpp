@@ -82,8 +82,8 @@ void CardView::NoteAreas(std::vector<gfx::Rect>& areas, const std::vector<gfx::R
   }
 }
 
-std::vector<gfx::Rect> CardView::SpriteAreas() const {
-  std::vector<gfx::Rect> areas;
+void CardView::SpriteAreas(std::vector<gfx::Rect>& areas) const {
+  areas.clear();
   for (int32_t i = 0; i <= animations_.EffectHigh(); ++i) {
     const animation::TEffectRecord& effect = animations_.Effect(i);
     if (!effect.Active || effect.StripIndex < 0 || effect.StripIndex >= animation::TSAG::kMaxStrips) continue;
@@ -93,15 +93,19 @@ std::vector<gfx::Rect> CardView::SpriteAreas() const {
     const animation::TSAN& strip = *animations_.Strip(effect.StripIndex);
     NoteArea(areas, x, y, strip.pW(), strip.FrameHeight());
   }
-  return areas;
 }
 
 CardView::LabelsLook CardView::LabelsLookNow() const {
   return {card_.pLink(), card_.pLinkColor(), links_->List().HoverIndex()};
 }
 
+bool CardView::LabelsLookChanged() const {
+  return paintedLabels_.link != card_.pLink() || paintedLabels_.colour != card_.pLinkColor() ||
+         paintedLabels_.hover != links_->List().HoverIndex();
+}
+
 bool CardView::LabelsTouched(const std::vector<gfx::Rect>& spritesNow) const {
-  if (paintedLabels_ != LabelsLookNow()) return true;
+  if (LabelsLookChanged()) return true;
   for (const gfx::Rect& label : labelAreas_) {
     for (const std::vector<gfx::Rect>* sprites : {&spriteAreas_, &spritesNow}) {
       for (const gfx::Rect& sprite : *sprites) {
@@ -162,25 +166,25 @@ void CardView::Redraw(bool full) {
     // Sprites move every frame; the labels, whose text costs most to draw, are painted again
     // only when they change or a sprite was or is over them.
     const bool whole = full || resized;
-    std::vector<gfx::Rect> spritesNow = SpriteAreas();
-    const bool labelsAgain = whole || LabelsTouched(spritesNow);
+    SpriteAreas(spritesNow_);
+    const bool labelsAgain = whole || LabelsTouched(spritesNow_);
     // Outside what sprites and labels covered before and cover now, the layer stays as it was.
-    std::vector<gfx::Rect> redrawn;
-    NoteAreas(redrawn, spriteAreas_);
-    if (labelsAgain) NoteAreas(redrawn, labelAreas_);
+    redrawn_.clear();
+    NoteAreas(redrawn_, spriteAreas_);
+    if (labelsAgain) NoteAreas(redrawn_, labelAreas_);
     RestorePicture(whole, labelsAgain);
     animations_.DrawAll();
-    spriteAreas_ = std::move(spritesNow);
-    NoteAreas(redrawn, spriteAreas_);
+    spriteAreas_.swap(spritesNow_);
+    NoteAreas(redrawn_, spriteAreas_);
     if (labelsAgain) {
       PaintLinks(true);
-      NoteAreas(redrawn, labelAreas_);
+      NoteAreas(redrawn_, labelAreas_);
     }
     if (!full) {
       if (whole) {
         cardForm_->Present(pictureLayer_, inset, inset);
       } else {
-        cardForm_->PresentParts(pictureLayer_, inset, inset, redrawn);
+        cardForm_->PresentParts(pictureLayer_, inset, inset, redrawn_);
       }
       return;
     }

@@ -95,16 +95,17 @@ class CardView {
   // The picture into the picture layer: all of it, or only where the last redraw put sprites,
   // and labels too when they are to be painted again.
   void RestorePicture(bool whole, bool labelsToo);
-  // Where the sprites will be drawn now.
-  std::vector<gfx::Rect> SpriteAreas() const;
+  // Where the sprites will be drawn now, into areas.
+  void SpriteAreas(std::vector<gfx::Rect>& areas) const;
   // What the labels show: painted again when it changes.
   struct LabelsLook {
     std::string link;
     int32_t colour = 0;
     int hover = -1;
-    friend bool operator==(const LabelsLook&, const LabelsLook&) = default;
   };
   LabelsLook LabelsLookNow() const;
+  // Whether the labels would look different from when they were painted; reads, copies nothing.
+  bool LabelsLookChanged() const;
   // Whether the labels look different now, or a sprite was or will be over them.
   bool LabelsTouched(const std::vector<gfx::Rect>& spritesNow) const;
   // Adds the areas that are not there yet.
@@ -134,6 +135,9 @@ class CardView {
   // Parts of the picture layer that sprites and labels were last drawn on.
   std::vector<gfx::Rect> spriteAreas_;
   std::vector<gfx::Rect> labelAreas_;
+  // A quick redraw's lists, kept from frame to frame so that a frame allocates nothing.
+  std::vector<gfx::Rect> spritesNow_;
+  std::vector<gfx::Rect> redrawn_;
   LabelsLook paintedLabels_;
   std::unique_ptr<CardLinks> links_;
   std::unique_ptr<CardMenu> menu_;
