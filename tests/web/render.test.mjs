@@ -64,14 +64,22 @@ describe('the card as the renderer draws it', () => {
     const tick = () => card.tab.evaluate(() => window.vellumio.tick());
     const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
     try {
+      // The page itself notes its clock as it hides and shows: no script is sent to a hidden page
+      // (WebKit ends a hidden page that is slow to answer one, and the session with it).
+      await card.tab.evaluate(() => {
+        window.__visibility = [];
+        document.addEventListener('visibilitychange', () =>
+          window.__visibility.push({ hidden: document.hidden, at: performance.now(), tick: window.vellumio.tick() }));
+      });
       // Another tab in front hides the page.
       await card.tab.hide();
-      await card.tab.waitFor(() => document.visibilityState === 'hidden');
-      const hidden = await tick();
       await sleep(1000);
-      assert.ok(await tick() - hidden < 100, 'the clock ran while the page was hidden');
       await card.tab.show();
-      await card.tab.waitFor(() => document.visibilityState === 'visible');
+      const changes = await card.tab.waitFor(() => !document.hidden && window.__visibility.length >= 2 && window.__visibility);
+      const [hid, showed] = changes;
+      assert.ok(hid.hidden && !showed.hidden, `the page's visibility changed so: ${JSON.stringify(changes)}`);
+      assert.ok(showed.at - hid.at > 500, `the page was hidden for only ${Math.round(showed.at - hid.at)} ms`);
+      assert.ok(showed.tick - hid.tick < 100, 'the clock ran while the page was hidden');
       const shown = await tick(), first = await card.shot();
       await sleep(600);
       assert.ok(await tick() > shown, 'the clock stays stopped');

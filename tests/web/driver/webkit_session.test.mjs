@@ -1,11 +1,12 @@
 // The WebKit driver's own promise (tests/web/run runs this in WebKit): a MiniBrowser that ends
-// under a test fails the page it held, and the next page opens in a new browser.
+// under a test fails the page it held, and the next page opens in a new browser; the test runs
+// once more there.
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 import { makeCard, makePage, stillManifest } from '../lib/cards.mjs';
 import { openCard } from '../lib/browser.mjs';
-import { launchBrowser } from '../lib/engines.mjs';
+import { it as engineIt, launchBrowser } from '../lib/engines.mjs';
 
 // The processes started by process pid, with their program names.
 function children(pid) {
@@ -52,4 +53,23 @@ describe('a MiniBrowser that ends under a test', () => {
       }
     });
   }
+
+  // The tests' own it: a test under which the browser ends runs once more, in a new browser.
+  let runs = 0;
+  engineIt('runs a test under which the browser ended once more, in a new browser', async () => {
+    ++runs;
+    const card = await openCard(browser, page, { at: 0 });
+    const say = console.error;
+    try {
+      if (runs === 1) {
+        console.error = () => {};
+        for (const { pid } of children(browser.live.driver.child.pid)) process.kill(pid, 'SIGKILL');
+      }
+      assert.ok((await card.cardBox()).width > 0);
+    } finally {
+      console.error = say;
+      await card.close();
+    }
+  });
+  it('ran that test twice', () => assert.equal(runs, 2));
 });

@@ -5,6 +5,10 @@
 
 export class Unsupported extends Error {}
 
+// How many browser sessions have ended under a test in this process: a driver whose browser can
+// end on its own (WebKit's) counts each, so that the test it ended under can run again.
+export const lostSessions = { count: 0 };
+
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Runs first in every page a tab opens, before the page's own scripts: the link hand-off is

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { crop, decodePng, encodePng } from '../png.mjs';
 import { recordingProxy } from './recording_proxy.mjs';
-import { Tab, Unsupported, keepHandedDownloads, prelude } from './tab.mjs';
+import { Tab, Unsupported, keepHandedDownloads, lostSessions, prelude } from './tab.mjs';
 import { WebDriverError, WebDriverSession, startDriver } from './webdriver_http.mjs';
 
 export const miniBrowser = process.env.VELLUMIO_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -132,6 +132,7 @@ class WebKitBrowser {
   }
 
   lose(live, error) {
+    ++lostSessions.count;
     this.live = null;
     this.current = null;
     this.spare = null;
@@ -358,7 +359,8 @@ class WebKitTab extends Tab {
   }
 
   // The window minimised, and restored. (A window or tab in front does not hide the page in
-  // MiniBrowser under the driver.)
+  // MiniBrowser under the driver.) Send the page no script in between: WebKit ends a hidden page
+  // that is slow to answer one, and the session with it.
   async hide() {
     this.rect = await this.command('GET', '/window/rect');
     await this.command('POST', '/window/minimize', {});
