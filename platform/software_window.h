@@ -24,6 +24,7 @@ class SoftwareWindow : public Window {
   Window* Parent() const override { return parent_; }
   void PresentParts(const gfx::Bitmap& image, int x, int y, std::span<const Rect> parts) override;
   void Invalidate() override { paintPending_ = true; }
+  bool PaintPending() const { return paintPending_; }
   void EndModal(int result) override;
 
   const WindowStyle& Style() const { return style_; }

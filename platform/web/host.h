@@ -30,8 +30,12 @@ enum class WindowRole : int32_t { Card = 0, Backdrop = 1, About = 2 };
 
 extern "C" {
 // Lets the browser run until an event arrives or the time passes (milliseconds; negative: no
-// limit). The only call that suspends the engine.
+// limit). One of the two calls that suspend the engine.
 void host_wait(int32_t milliseconds);
+// The message loop's wait between messages: as host_wait, but when the time has passed the
+// browser first calls vellumio_idle_turn(desktop), which runs what is due without resuming the
+// engine's suspended stack and says how long to wait on (kWakeLoop: resume now).
+void host_idle(void* desktop, int32_t milliseconds);
 // Takes the next event into event[0..4] (type first); returns 0 when there is none.
 int32_t host_next_event(int32_t* event);
 // The engine's clock in milliseconds: the browser's, without the time the page was hidden.

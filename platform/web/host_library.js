@@ -91,6 +91,39 @@ var VellumioHost = {
       var now = VHost.hiddenSince >= 0 ? VHost.hiddenSince : performance.now();
       return now - VHost.hiddenTotal;
     },
+    // Suspends the engine until an event arrives or the time is up. turn, when given, is called
+    // each time the time is up and says how long to wait on (negative: until an event; -2:
+    // resume now), so that what it runs costs no resumption of the engine.
+    suspend: function(milliseconds, turn) {
+      return Asyncify.handleSleep(function(wakeUp) {
+        var done = false, timer = 0;
+        function go() {
+          if (done) return;
+          done = true;
+          VHost.waiter = null;
+          if (timer) clearTimeout(timer);
+          wakeUp();
+        }
+        function arm(wait) {
+          timer = setTimeout(function() {
+            timer = 0;
+            if (document.hidden) return;
+            var next = turn ? turn() : -2;
+            if (next == -2) {
+              go();
+            } else if (next >= 0) {
+              arm(next);
+            }
+          }, wait);
+        }
+        VHost.waiter = go;
+        if ((VHost.events.length || milliseconds == 0) && !document.hidden) {
+          VHost.soon(go);
+        } else if (milliseconds > 0) {
+          arm(milliseconds);
+        }
+      });
+    },
     soon: function(call) {
       var channel = new MessageChannel();
       channel.port1.onmessage = call;
@@ -331,27 +364,11 @@ var VellumioHost = {
     },
   },
 
-  host_wait__deps: ['$VHost', '$Asyncify'],
-  host_wait: function(milliseconds) {
-    return Asyncify.handleSleep(function(wakeUp) {
-      var done = false, timer = 0;
-      function go() {
-        if (done) return;
-        done = true;
-        VHost.waiter = null;
-        if (timer) clearTimeout(timer);
-        wakeUp();
-      }
-      VHost.waiter = go;
-      if ((VHost.events.length || milliseconds == 0) && !document.hidden) {
-        VHost.soon(go);
-      } else if (milliseconds > 0) {
-        timer = setTimeout(function() {
-          timer = 0;
-          if (!document.hidden) go();
-        }, milliseconds);
-      }
-    });
+  host_wait__deps: ['$VHost'],
+  host_wait: function(milliseconds) { return VHost.suspend(milliseconds, null); },
+  host_idle__deps: ['$VHost', 'vellumio_idle_turn'],
+  host_idle: function(desktop, milliseconds) {
+    return VHost.suspend(milliseconds, function() { return _vellumio_idle_turn(desktop); });
   },
   host_next_event__deps: ['$VHost'],
   host_next_event: function(event) {

@@ -1,7 +1,12 @@
 #include "platform/web/web_platform.h"
 
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <utility>
 
 #include "platform/menu_key.h"
 #include "platform/web/cursor_file.h"
@@ -114,15 +119,19 @@ void WebPlatform::ProcessMessages() {
     next->second->DeliverPaint();
     next = windows_.upper_bound(id);
   }
-  for (const auto& [id, window] : windows_) window->FlushPixels();
+  FlushPixels();
   DeliverDownload();
+}
+
+void WebPlatform::FlushPixels() {
+  for (const auto& [id, window] : windows_) window->FlushPixels();
 }
 
 void WebPlatform::CardFramePut() {
   if (firstFramePut_) return;
   firstFramePut_ = true;
   // Only the browser runs in this pause: no event, worker or alarm of the engine's.
-  if (pauseAtFirstFrame_ && !fibers_.Current()) host_wait(0);
+  if (pauseAtFirstFrame_ && !fibers_.Current()) Suspend(0, false);
 }
 
 void WebPlatform::RunMessageLoop() {
@@ -130,14 +139,19 @@ void WebPlatform::RunMessageLoop() {
   while (!quit_) {
     ProcessMessages();
     if (quit_) break;
-    Yield(-1);
+    const int32_t wait = RunDue(-1);
+    // Between messages the browser runs the frame clock's alarms itself (IdleTurn), so that a
+    // frame costs no resumption of the suspended engine; not on a worker's fiber, nor before
+    // the pause at the first frame, which suspends the engine from a flush.
+    Suspend(wait, !fibers_.Current() && (firstFramePut_ || !pauseAtFirstFrame_));
+    if (idleTurnFault_) std::rethrow_exception(std::exchange(idleTurnFault_, nullptr));
   }
 }
 
 void WebPlatform::EndProgram(int exitCode) {
   host_end(exitCode);
   // The page stays; the engine never runs again.
-  for (;;) host_wait(-1);
+  for (;;) Suspend(-1, false);
 }
 
 std::unique_ptr<WorkerThread> WebPlatform::StartWorker(std::function<void()> body) {
@@ -171,11 +185,17 @@ void WebPlatform::WaitUntil(const std::function<bool()>& done) {
   }
 }
 
-void WebPlatform::Yield(int32_t milliseconds) {
-  for (const auto& [id, window] : windows_) window->FlushPixels();
+void WebPlatform::Yield(int32_t milliseconds) { Suspend(RunDue(milliseconds), false); }
+
+int32_t WebPlatform::RunDue(int32_t milliseconds) {
+  FlushPixels();
   fibers_.RunDue();
   const int64_t alarm = alarms_.RunDue();
-  for (const auto& [id, window] : windows_) window->FlushPixels();
+  FlushPixels();
+  return UntilDue(milliseconds, alarm);
+}
+
+int32_t WebPlatform::UntilDue(int32_t milliseconds, int64_t alarm) const {
   // Posted tasks run with the next messages: wait no longer than it takes the browser to turn.
   int32_t wait = posted_.empty() ? milliseconds : 0;
   if (!frozenClock_) {
@@ -185,7 +205,36 @@ void WebPlatform::Yield(int32_t milliseconds) {
   }
   const int64_t held = touch_.UntilHeld(BrowserTime());
   if (held >= 0 && (wait < 0 || held < wait)) wait = static_cast<int32_t>(held);
-  host_wait(wait);
+  return wait;
+}
+
+int32_t WebPlatform::IdleTurn() {
+  int64_t alarm = -1;
+  inIdleTurn_ = true;
+  try {
+    alarm = alarms_.RunDue();
+    FlushPixels();
+  } catch (...) {
+    // It goes on in the message loop, as if the loop had run the turn itself.
+    idleTurnFault_ = std::current_exception();
+  }
+  inIdleTurn_ = false;
+  if (idleTurnFault_) return kWakeLoop;
+  const int32_t wait = UntilDue(-1, alarm);
+  const bool paint = std::any_of(windows_.begin(), windows_.end(),
+                                 [](const auto& each) { return each.second->PaintPending(); });
+  return quit_ || paint || wait == 0 ? kWakeLoop : wait;
+}
+
+void WebPlatform::Suspend(int32_t milliseconds, bool idle) {
+  // A wait inside an idle turn would suspend the engine a second time, over the loop's own
+  // suspended stack: a fault of the engine, never of a card, so it ends the engine.
+  if (inIdleTurn_) std::abort();
+  if (idle) {
+    host_idle(this, milliseconds);
+  } else {
+    host_wait(milliseconds);
+  }
 }
 
 std::optional<int> WebPlatform::TakeMenuChoice() {
@@ -334,3 +383,7 @@ void WebPlatform::DeliverDownload() {
 }
 
 }  // namespace platform::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t vellumio_idle_turn(void* desktop) {
+  return static_cast<platform::web::WebPlatform*>(desktop)->IdleTurn();
+}

@@ -5,11 +5,14 @@
 // The page has one thread and its script must never block, while the engine waits in modal
 // loops and the frame clock runs on a worker thread. The engine is built with Asyncify: every
 // wait ends in host_wait, which lets the browser run and resumes the engine when an event
-// arrives or the time is up. Workers are fibers on the same thread that run whenever the main
-// fiber waits; a call a worker hands to the main thread runs on the main fiber at once.
+// arrives or the time is up. Between messages the loop waits in host_idle instead, where the
+// browser runs the clock's frames itself (IdleTurn) and resumes the engine only for what the
+// loop must do. Workers are fibers on the same thread that run whenever the main fiber waits; a
+// call a worker hands to the main thread runs on the main fiber at once.
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -103,6 +106,11 @@ class WebPlatform : public Platform {
   // Lets the browser run for at most the given milliseconds (negative: until an event), running
   // due workers first.
   void Yield(int32_t milliseconds);
+  // While the message loop waits between messages (host_idle): runs the alarms that are due and
+  // sends their pixels; returns how long the loop may wait on (negative: until an event), or
+  // kWakeLoop when the loop must run (posted work, a paint, a worker or a held finger is due).
+  int32_t IdleTurn();
+  static constexpr int32_t kWakeLoop = -2;
   void PushModal(WebWindow* window) { modals_.push_back(window); }
   void PopModal() { modals_.pop_back(); }
   std::optional<int> TakeMenuChoice();
@@ -112,6 +120,14 @@ class WebPlatform : public Platform {
 
  private:
   void DispatchHostEvents();
+  // Yield's work before it lets the browser run; returns how long it may (as Yield's argument).
+  int32_t RunDue(int32_t milliseconds);
+  // How long the browser may run before anything is due, at most milliseconds (negative: no
+  // limit), once the alarms have said theirs (alarm; negative: none).
+  int32_t UntilDue(int32_t milliseconds, int64_t alarm) const;
+  void FlushPixels();
+  // The engine suspended: the only way to host_wait and host_idle, and never inside an idle turn.
+  void Suspend(int32_t milliseconds, bool idle);
   void Dispatch(const int32_t* event);
   bool AcceptsInput(const WebWindow& window) const;
   // The browser's clock, which a held finger goes by even while the card's clock is frozen.
@@ -139,6 +155,8 @@ class WebPlatform : public Platform {
   bool pauseAtFirstFrame_ = true;
   bool firstFramePut_ = false;
   bool quit_ = false;
+  bool inIdleTurn_ = false;
+  std::exception_ptr idleTurnFault_;  // what an idle turn threw, for the message loop to throw
   int lastId_ = 0;
   std::map<int, WebWindow*> windows_;
   std::map<int, WebTextPanel*> panels_;
