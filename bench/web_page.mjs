@@ -1,6 +1,6 @@
 // The card page's numbers beside their goals: its own weight, the demo card's first frame in
 // Chromium, Firefox and WebKit, the main thread's share of one core while the demo card is shown
-// (beside a plain canvas animation of the same frame rate), and the 1000-sprite animation scene in
+// (beside a plain canvas animation that puts as many pictures a second), and the 1000-sprite animation scene in
 // headless Chromium against natively.
 //   node bench/web_page.mjs NATIVE_MS SCENE_JS
 // NATIVE_MS is the native median of one tick + DrawAll of that scene (bench/animation_bench),
@@ -19,7 +19,7 @@ const kFirstFrameGoalMs = 300;
 const kAnimationGoalRatio = 2;
 const kRuns = 7;
 const kShownSeconds = 10;
-const kShareTurns = 3;
+const kShareTurns = 5;
 
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
@@ -62,47 +62,60 @@ for (const [engine, launch] of Object.entries(engines)) {
   }
 }
 
-// The main thread's time (Chromium's TaskDuration) over a while, as a share of one core, and the
-// animation frames that put anything on the page's canvases in that while.
+// The main thread's time (Chromium's TaskDuration) over a while, as a share of one core, with the
+// pictures put on the page's canvases in that while and the display frames that showed them.
 async function mainThreadShare(tab) {
   const cdp = await tab.createCDPSession();
   await cdp.send('Performance.enable');
   const taskSeconds = async () =>
     (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const frames = () => tab.evaluate(() => window.framesPut);
-  const [busy0, frames0, wall0] = [await taskSeconds(), await frames(), performance.now()];
+  const counts = () => tab.evaluate(() => [window.picturesPut, window.framesShown]);
+  const [busy0, [pictures0, frames0], wall0] = [await taskSeconds(), await counts(), performance.now()];
   await new Promise((resolve) => setTimeout(resolve, kShownSeconds * 1000));
-  const [busy1, frames1, wall1] = [await taskSeconds(), await frames(), performance.now()];
+  const [busy1, [pictures1, frames1], wall1] = [await taskSeconds(), await counts(), performance.now()];
   const seconds = (wall1 - wall0) / 1000;
-  return { share: (busy1 - busy0) / seconds, fps: (frames1 - frames0) / seconds };
+  return { share: (busy1 - busy0) / seconds, pictures: (pictures1 - pictures0) / seconds, fps: (frames1 - frames0) / seconds };
 }
 
-// Counts the animation frames in which anything was put on a canvas, in the page and in the plain
-// animation alike: the page puts only the blocks that changed, several in one frame.
+// Counts, in the page and in the plain animation alike, the pictures put on a canvas (one a task:
+// the page puts only the blocks that changed, several in one turn) and the display frames that
+// show any. A card's sprites step when each is due, so two pictures may fall in one frame.
 const countFrames = () => {
-  window.framesPut = 0;
-  let counted = false;
+  window.picturesPut = 0;
+  window.framesShown = 0;
+  let inTask = false, inFrame = false;
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function(...args) {
-    if (!counted) {
-      counted = true;
-      window.framesPut++;
-      requestAnimationFrame(() => { counted = false; });
+    if (!inTask) {
+      inTask = true;
+      window.picturesPut++;
+      queueMicrotask(() => { inTask = false; });
+    }
+    if (!inFrame) {
+      inFrame = true;
+      window.framesShown++;
+      requestAnimationFrame(() => { inFrame = false; });
     }
     return put.apply(this, args);
   };
 };
 
-// The plain animation: a canvas of the card's size whose whole image changes at the given rate.
-const plainAnimation = (width, height, fps) => `<!doctype html><body style="margin:0;background:#000">
+// The plain animation: a canvas of the card's size whose whole image changes at the given rate
+// (pictures a second). Each picture is timed from the start, since the browser rounds a timer's
+// fraction of a millisecond.
+const plainAnimation = (width, height, rate) => `<!doctype html><body style="margin:0;background:#000">
 <canvas id="c" width="${width}" height="${height}"></canvas><script>
 const context = document.getElementById('c').getContext('2d');
 const image = context.createImageData(${width}, ${height});
+const start = performance.now();
 let frame = 0;
-setInterval(() => {
+const next = () => setTimeout(step, Math.max(0, start + (frame * 1000) / ${rate} - performance.now()));
+const step = () => {
   image.data.fill(frame++ & 255);
   context.putImageData(image, 0, 0);
-}, ${1000 / fps});
+  next();
+};
+next();
 </script>`;
 
 // The share of a page shown in a fresh context, once it is ready; the card page tells its size.
@@ -127,23 +140,31 @@ const cardReady = () => window.vellumio.ready.then(() => {
 
 const browser = await launchChromium();
 try {
-  // The card and the plain animation in turns, so that what else the machine does weighs on both.
-  const plainPage = path.join(path.dirname(page), 'plain_animation.html');
-  const cards = [], plains = [];
+  // The card and the plain animations in turns, so that what else the machine does weighs on all.
+  // One plain animation puts as many pictures a second as the card, the other only as many as the
+  // display showed of the card's: the card's sprites step when each is due, so two of its pictures
+  // may fall in one display frame, while the plain animation's are evenly spaced.
+  const plainPages = { pictures: 'plain_animation.html', fps: 'plain_animation_shown.html' };
+  const cards = [], plains = { pictures: [], fps: [] };
   for (let turn = 0; turn < kShareTurns; ++turn) {
     const card = await shownShare(browser, page, cardReady);
-    if (turn === 0) writeFileSync(plainPage, plainAnimation(card.size.width, card.size.height, Math.max(1, card.fps)));
     cards.push(card);
-    plains.push(await shownShare(browser, plainPage, () => null));
+    for (const [rate, name] of Object.entries(plainPages)) {
+      const plainPage = path.join(path.dirname(page), name);
+      if (turn === 0) writeFileSync(plainPage, plainAnimation(card.size.width, card.size.height, Math.max(1, card[rate])));
+      plains[rate].push(await shownShare(browser, plainPage, () => null));
+    }
   }
   const percent = (share) => `${(share * 100).toFixed(1)} %`;
   const summary = (runs) => {
     const shares = runs.map((run) => percent(run.share)).join(', ');
-    const fps = median(runs.map((run) => run.fps)).toFixed(1);
-    return `${percent(median(runs.map((run) => run.share)))} of one core (${shares}) at ${fps} frames a second`;
+    const rate = (key) => median(runs.map((run) => run[key])).toFixed(1);
+    return `${percent(median(runs.map((run) => run.share)))} of one core (${shares}) at ${rate('pictures')} pictures ` +
+      `a second, shown in ${rate('fps')} frames`;
   };
   console.log(`main thread while the demo card is shown in chromium, median of ${kShareTurns} turns: ` +
-    `${summary(cards)} (goal <= a plain canvas animation at that rate: ${summary(plains)})`);
+    `${summary(cards)} (goal <= a plain canvas animation putting as many pictures: ${summary(plains.pictures)}; ` +
+    `one putting only as many as were shown: ${summary(plains.fps)})`);
 
   // The scene's program prints its median once it has run.
   const scenePage = path.join(path.dirname(page), 'web_animation_bench.html');
