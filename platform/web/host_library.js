@@ -92,8 +92,8 @@ var VellumioHost = {
       return now - VHost.hiddenTotal;
     },
     // Suspends the engine until an event arrives or the time is up. turn, when given, is called
-    // each time the time is up and says how long to wait on (negative: until an event; -2:
-    // resume now), so that what it runs costs no resumption of the engine.
+    // each time the time is up and says how long to wait on (negative: until an event; -2,
+    // WebPlatform::kWakeLoop: resume now), so that what it runs costs no resumption of the engine.
     suspend: function(milliseconds, turn) {
       return Asyncify.handleSleep(function(wakeUp) {
         var done = false, timer = 0;
