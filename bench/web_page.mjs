@@ -1,7 +1,7 @@
 // The card page's numbers beside their goals: its own weight, the demo card's first frame in
 // Chromium, Firefox and WebKit, the main thread's share of one core while the demo card is shown
-// (beside a plain canvas animation that puts as many pictures a second), and the 1000-sprite animation scene in
-// headless Chromium against natively.
+// (beside a plain canvas animation that puts as many pictures a second), and the 1000-sprite
+// animation scene in headless Chromium against natively.
 //   node bench/web_page.mjs NATIVE_MS SCENE_JS
 // NATIVE_MS is the native median of one tick + DrawAll of that scene (bench/animation_bench),
 // SCENE_JS the same scene built for the browser (bench/web/web_animation_bench.cpp).
